@@ -1,0 +1,74 @@
+#pragma once
+// The schema of the work set, the practice set and SMS.mdb, declared once.
+// The data sets, the maintenance tool's upgrade and the database import all
+// read these declarations.
+#include "db/result.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace db {
+
+class Database;
+
+enum class ColType {
+    Text,        // text, compared without letter case; width 0 = unlimited
+    TextBinary,  // text compared letter for letter (password columns)
+    Integer,     // 32-bit whole number
+    Real,        // double
+    Money,       // currency: stored as a double rounded to 4 places
+    DateTime,    // "yyyy-MM-dd HH:mm:ss"
+    YesNo,       // 0 or -1
+    AutoKey,     // autonumber key, never reused
+};
+
+enum class DataFile { WorkSet, Sms };
+
+struct Column {
+    const char* name;
+    ColType type;
+    int width = 0;
+    bool defaultZero = false;
+};
+
+struct Table {
+    const char* name;
+    DataFile file;
+    std::vector<Column> columns;
+};
+
+const std::vector<Table>& tables();
+// Names are matched without letter case, as the engine matches them.
+const Table* findTable(QStringView name);
+const Column* findColumn(const Table& table, QStringView name);
+
+// The column's declaration, e.g. `"KH_NO" TEXT COLLATE NOCASE`.
+QString columnDefinitionSql(const Column& column);
+QString createTableSql(const Table& table);
+// The indexes of the data file (CREATE INDEX IF NOT EXISTS ...), created
+// only where their table exists.
+QStringList indexSql(DataFile file);
+
+// Creates every table and index of the file on an empty database.
+Status createSchema(Database& db, DataFile file);
+// The rows a fresh data set ships with: the unlisted caller, the operator
+// "system", the single rows of DriveInfo and JSQ, the four kinds of other
+// charges; for SMS.mdb the one gateway-account row.
+Status insertSpecialRows(Database& db, DataFile file);
+
+// Writes a fresh data set at `path` keyed with `key` (empty: unkeyed). The
+// file is written under a temporary name and moved into place only when
+// complete; an existing file is never overwritten.
+Status createDataSet(const QString& path, const QString& key, DataFile file);
+
+// Default layout and colours of an operator, in twips and colour numbers.
+struct LayoutDefault {
+    const char* column;
+    int value;
+};
+const std::vector<LayoutDefault>& operatorLayoutDefaults();
+inline constexpr const char* kDefaultMenuColor = "16445950";  // toolbar
+inline constexpr const char* kDefaultToolColor = "14866937";  // menu bar
+
+} // namespace db

@@ -1,0 +1,302 @@
+#include "db/statement.h"
+
+#include "db/dates.h"
+
+#include <sqlite3.h>
+
+namespace db {
+
+QVariant toStorage(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return QVariant();
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? qint64(-1) : qint64(0);
+    case QMetaType::QDate:
+        return dateText(value.toDate());
+    case QMetaType::QDateTime:
+        return dateTimeText(value.toDateTime());
+    case QMetaType::QTime:
+        return timeText(value.toTime());
+    default:
+        return value;
+    }
+}
+
+namespace {
+
+int findName(const QStringList* names, QStringView column)
+{
+    if (!names)
+        return -1;
+    for (int i = 0; i < names->size(); ++i) {
+        if (QStringView(names->at(i)).compare(column, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+Row::Row(QSharedPointer<const QStringList> names, QList<QVariant> values)
+    : m_names(std::move(names)), m_values(std::move(values))
+{
+}
+
+int Row::indexOf(QStringView column) const
+{
+    return findName(m_names.data(), column);
+}
+
+QVariant Row::value(QStringView column) const
+{
+    const int i = indexOf(column);
+    return i < 0 ? QVariant() : m_values.at(i);
+}
+
+QString Row::text(QStringView column) const
+{
+    const QVariant v = value(column);
+    return v.isNull() ? QString() : v.toString();
+}
+
+qint64 Row::toInt(QStringView column, qint64 fallback) const
+{
+    bool ok = false;
+    const qint64 n = value(column).toLongLong(&ok);
+    return ok ? n : fallback;
+}
+
+double Row::toDouble(QStringView column, double fallback) const
+{
+    bool ok = false;
+    const double d = value(column).toDouble(&ok);
+    return ok ? d : fallback;
+}
+
+bool Row::toBool(QStringView column) const
+{
+    return toInt(column, 0) != 0;
+}
+
+Statement::Statement(sqlite3* db, sqlite3_stmt* stmt) : m_db(db), m_stmt(stmt) {}
+
+Statement::~Statement()
+{
+    if (m_stmt)
+        sqlite3_finalize(m_stmt);
+}
+
+Statement::Statement(Statement&& other) noexcept
+    : m_db(other.m_db), m_stmt(other.m_stmt), m_names(std::move(other.m_names))
+{
+    other.m_stmt = nullptr;
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept
+{
+    if (this != &other) {
+        if (m_stmt)
+            sqlite3_finalize(m_stmt);
+        m_db = other.m_db;
+        m_stmt = other.m_stmt;
+        m_names = std::move(other.m_names);
+        other.m_stmt = nullptr;
+    }
+    return *this;
+}
+
+Error Statement::error() const
+{
+    Error e;
+    e.code = m_db ? sqlite3_errcode(m_db) : Error::NotOpen;
+    e.extendedCode = m_db ? sqlite3_extended_errcode(m_db) : 0;
+    e.message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("no statement");
+    if (e.code == SQLITE_OK)
+        e.code = SQLITE_ERROR;
+    return e;
+}
+
+Status Statement::bind(int index, const QVariant& input)
+{
+    if (!m_stmt)
+        return Error{Error::NotOpen, 0, QStringLiteral("no statement")};
+    const QVariant value = toStorage(input);
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::UChar:
+        case QMetaType::SChar:
+            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray utf8 = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(m_stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        return error();
+    return {};
+}
+
+Status Statement::bindAll(const QVariantList& values)
+{
+    if (m_stmt && values.size() != sqlite3_bind_parameter_count(m_stmt)) {
+        return Error{SQLITE_RANGE, SQLITE_RANGE,
+                     QStringLiteral("statement takes %1 parameters, %2 given")
+                         .arg(sqlite3_bind_parameter_count(m_stmt))
+                         .arg(values.size())};
+    }
+    for (int i = 0; i < values.size(); ++i) {
+        Status s = bind(i + 1, values.at(i));
+        if (!s)
+            return s;
+    }
+    return {};
+}
+
+Status Statement::reset()
+{
+    if (!m_stmt)
+        return Error{Error::NotOpen, 0, QStringLiteral("no statement")};
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    return {};
+}
+
+Result<bool> Statement::step()
+{
+    if (!m_stmt)
+        return Error{Error::NotOpen, 0, QStringLiteral("no statement")};
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    Error e = error();
+    sqlite3_reset(m_stmt);
+    return e;
+}
+
+Result<int> Statement::execute()
+{
+    for (;;) {
+        Result<bool> r = step();
+        if (!r)
+            return r.error();
+        if (!*r)
+            break;
+    }
+    return sqlite3_changes(m_db);
+}
+
+int Statement::columnCount() const
+{
+    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+}
+
+QString Statement::columnName(int i) const
+{
+    return m_stmt ? QString::fromUtf8(sqlite3_column_name(m_stmt, i)) : QString();
+}
+
+void Statement::loadNames() const
+{
+    if (m_names)
+        return;
+    auto names = QSharedPointer<QStringList>::create();
+    for (int i = 0; i < columnCount(); ++i)
+        names->append(columnName(i));
+    m_names = names;
+}
+
+int Statement::columnIndex(QStringView column) const
+{
+    loadNames();
+    return findName(m_names.data(), column);
+}
+
+QVariant Statement::value(int i) const
+{
+    if (!m_stmt || i < 0 || i >= columnCount())
+        return QVariant();
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_INTEGER:
+        return qint64(sqlite3_column_int64(m_stmt, i));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_stmt, i);
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+        return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, i));
+    }
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, i));
+        return QByteArray(data, sqlite3_column_bytes(m_stmt, i));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+QVariant Statement::value(QStringView column) const
+{
+    return value(columnIndex(column));
+}
+
+QString Statement::text(QStringView column) const
+{
+    const QVariant v = value(column);
+    return v.isNull() ? QString() : v.toString();
+}
+
+qint64 Statement::toInt(QStringView column, qint64 fallback) const
+{
+    bool ok = false;
+    const qint64 n = value(column).toLongLong(&ok);
+    return ok ? n : fallback;
+}
+
+double Statement::toDouble(QStringView column, double fallback) const
+{
+    bool ok = false;
+    const double d = value(column).toDouble(&ok);
+    return ok ? d : fallback;
+}
+
+Row Statement::row() const
+{
+    loadNames();
+    QList<QVariant> values;
+    const int n = columnCount();
+    values.reserve(n);
+    for (int i = 0; i < n; ++i)
+        values.append(value(i));
+    return Row(m_names, std::move(values));
+}
+
+} // namespace db

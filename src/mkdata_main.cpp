@@ -1,0 +1,67 @@
+// keln-mkdata: writes the data sets of a new program folder — the work set,
+// the practice set and SMS.mdb — each only when it is missing.
+#include "app/module1.h"
+#include "db/schema.h"
+#include "platform/settings.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextStream>
+#include <QtGlobal>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream err(stderr);
+    QString home;
+    bool newPassword = false;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--home") && i + 1 < args.size())
+            home = args.at(++i);
+        else if (args.at(i) == QLatin1String("--new-password-if-missing"))
+            newPassword = true;
+        else {
+            err << "usage: keln-mkdata --home <program folder> [--new-password-if-missing]\n";
+            return 2;
+        }
+    }
+    if (home.isEmpty()) {
+        err << "keln-mkdata: --home is required\n";
+        return 2;
+    }
+
+    // A new install gets a random password of its own; an existing setting
+    // (or the environment's) is kept, so existing data sets stay readable.
+    if (newPassword && !qEnvironmentVariableIsSet("KELN_DB_PASSWORD")
+        && !QFileInfo::exists(platform::settingsFile(home))) {
+        if (!platform::storeDatabasePassword(platform::generatePassword(), home)) {
+            err << "keln-mkdata: cannot write " << platform::settingsFile(home) << "\n";
+            return 1;
+        }
+    }
+    const QString key = platform::databasePassword(home);
+
+    struct Target {
+        QString path;
+        QString key;
+        db::DataFile file;
+    };
+    const Target targets[] = {
+        {app::workSetFile(home), key, db::DataFile::WorkSet},
+        {app::practiceSetFile(home), key, db::DataFile::WorkSet},
+        // The SMS sender reads this file without a password.
+        {app::smsFile(home), QString(), db::DataFile::Sms},
+    };
+    int failures = 0;
+    for (const Target& t : targets) {
+        if (QFileInfo::exists(t.path))
+            continue;
+        db::Status s = db::createDataSet(t.path, t.key, t.file);
+        if (!s) {
+            err << "keln-mkdata: " << t.path << ": " << s.message() << "\n";
+            ++failures;
+        }
+    }
+    return failures ? 1 : 0;
+}

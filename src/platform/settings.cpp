@@ -1,0 +1,81 @@
+#include "platform/settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <sodium.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+QString programFolder()
+{
+    const QString home = qEnvironmentVariable("KELN_HOME");
+    if (!home.isEmpty())
+        return QDir(home).absolutePath();
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QDir::currentPath();
+}
+
+QString programPath(const QString& relative)
+{
+    return QDir(programFolder()).filePath(relative);
+}
+
+QString settingsFile(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("Keln.ini"));
+}
+
+QString databasePassword(const QString& folder)
+{
+    if (qEnvironmentVariableIsSet("KELN_DB_PASSWORD"))
+        return qEnvironmentVariable("KELN_DB_PASSWORD");
+    QSettings ini(settingsFile(folder), QSettings::IniFormat);
+    return ini.value(QStringLiteral("Database/Password")).toString();
+}
+
+bool storeDatabasePassword(const QString& password, const QString& folder)
+{
+    const QString path = settingsFile(folder);
+    QDir().mkpath(folder);
+    // Create the file owner-only before anything is written into it; the
+    // settings writer keeps an existing file's permissions.
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT, 0600);
+    if (fd < 0)
+        return false;
+    ::fchmod(fd, 0600);
+    ::close(fd);
+    {
+        QSettings ini(path, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Database/Password"), password);
+        ini.sync();
+        if (ini.status() != QSettings::NoError)
+            return false;
+    }
+    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+QString generatePassword()
+{
+    if (sodium_init() < 0)
+        return QString();
+    unsigned char bytes[24];
+    randombytes_buf(bytes, sizeof bytes);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(bytes), sizeof bytes)
+                                   .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+QString setting(const QString& key, const QString& folder)
+{
+    QSettings ini(settingsFile(folder), QSettings::IniFormat);
+    return ini.value(key).toString();
+}
+
+} // namespace platform

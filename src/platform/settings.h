@@ -1,0 +1,27 @@
+#pragma once
+// Where the program lives and the settings it keeps beside itself.
+#include <QString>
+
+namespace platform {
+
+// The program folder: $KELN_HOME when set, else the folder of the running
+// executable. Data lives in its zelmo/, pictures in bmp/.
+QString programFolder();
+// A path under the program folder ("zelmo/keln.kld").
+QString programPath(const QString& relative);
+
+// The database password, shared by Keln and Vostrel: $KELN_DB_PASSWORD when
+// set, else Database/Password of Keln.ini in the program folder; empty
+// means an unkeyed file. Never log or show it.
+QString databasePassword(const QString& folder = programFolder());
+// Stores the password in Keln.ini, readable by its owner only (0600).
+bool storeDatabasePassword(const QString& password, const QString& folder = programFolder());
+QString settingsFile(const QString& folder = programFolder());
+// A new random password for a new install.
+QString generatePassword();
+
+// Addresses and other small settings of Keln.ini ("Web/HomePage"): empty
+// when not set.
+QString setting(const QString& key, const QString& folder = programFolder());
+
+} // namespace platform

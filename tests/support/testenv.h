@@ -1,0 +1,39 @@
+#pragma once
+// A program folder of the test's own in a temporary directory, with fresh
+// data sets keyed with a test password, so tests run in parallel and leave
+// nothing behind.
+#include "db/database.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace testenv {
+
+inline constexpr const char* kTestPassword = "test-key;with 'quote'";
+
+class ProgramFolder {
+public:
+    // Writes the work set, the practice set and SMS.mdb; points KELN_HOME and
+    // KELN_DB_PASSWORD at this folder.
+    explicit ProgramFolder(bool withDataSets = true);
+    ~ProgramFolder();
+
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& relative) const;
+    QString workSet() const;
+    QString practiceSet() const;
+    QString smsFile() const;
+    QString connStr() const;  // of the work set
+    // A fresh connection to the work set (fails the test when it cannot open).
+    std::unique_ptr<db::Database> open() const;
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldHome;
+    QByteArray m_oldPassword;
+    bool m_hadHome = false;
+    bool m_hadPassword = false;
+};
+
+} // namespace testenv
