@@ -1,0 +1,199 @@
+// Opening keyed files, statements, transactions and the busy timeout.
+#include "db/database.h"
+#include "db/schema.h"
+#include "testenv.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QtTest>
+#include <sqlite3.h>
+
+namespace {
+
+QByteArray fileHash(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+class DatabaseTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensWithItsKeyOnly_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("right key") << QString::fromUtf8(testenv::kTestPassword) << true;
+        QTest::newRow("wrong key") << QStringLiteral("not-the-key") << false;
+        QTest::newRow("no key") << QString() << false;
+        QTest::newRow("key with other case") << QString::fromUtf8(testenv::kTestPassword).toUpper() << false;
+    }
+
+    void opensWithItsKeyOnly()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, opens);
+        testenv::ProgramFolder home;
+        const QByteArray before = fileHash(home.workSet());
+        db::Database conn;
+        const db::Status s = conn.open(home.workSet(), key);
+        QCOMPARE(s.ok(), opens);
+        QCOMPARE(conn.isOpen(), opens);
+        if (opens) {
+            auto n = conn.scalar(QStringLiteral("SELECT count(*) FROM company"));
+            QVERIFY(n);
+            QCOMPARE(n->toInt(), 1);
+        } else {
+            QCOMPARE(s.error().code, SQLITE_NOTADB);
+            conn.close();
+            // A refused key writes nothing into the file.
+            QCOMPARE(fileHash(home.workSet()), before);
+        }
+    }
+
+    void unkeyedFileRefusesAKey()
+    {
+        testenv::ProgramFolder home;
+        db::Database conn;
+        QVERIFY(conn.open(home.smsFile(), QString()));
+        conn.close();
+        QVERIFY(!conn.open(home.smsFile(), QStringLiteral("some-key")));
+    }
+
+    void missingFileIsNotCreated()
+    {
+        testenv::ProgramFolder home(false);
+        const QString path = home.file(QStringLiteral("zelmo/keln.kld"));
+        db::Database conn;
+        const db::Status s = conn.open(path, QStringLiteral("k"));
+        QVERIFY(!s);
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void createDataSetNeverOverwrites()
+    {
+        testenv::ProgramFolder home;
+        auto conn = home.open();
+        QVERIFY(conn->exec(QStringLiteral("INSERT INTO PQ (pq) VALUES ('东区')")));
+        conn->close();
+        QVERIFY(!db::createDataSet(home.workSet(), QString::fromUtf8(testenv::kTestPassword), db::DataFile::WorkSet));
+        conn = home.open();
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT count(*) FROM PQ"))->toInt(), 1);
+    }
+
+    void boundParametersAreData()
+    {
+        testenv::ProgramFolder home;
+        auto conn = home.open();
+        const QString hostile = QStringLiteral("x'); DROP TABLE company; --");
+        QVERIFY(conn->exec(QStringLiteral("INSERT INTO PQ (pq) VALUES (?)"), {hostile}));
+        auto back = conn->queryOne(QStringLiteral("SELECT pq FROM PQ WHERE pq = ?"), {hostile});
+        QVERIFY(back && back->has_value());
+        QCOMPARE((*back)->text(u"PQ"), hostile);  // read by name in other letter case
+        QVERIFY(conn->tableExists(QStringLiteral("company")));
+    }
+
+    void wrongParameterCountIsAnError()
+    {
+        testenv::ProgramFolder home;
+        auto conn = home.open();
+        QVERIFY(!conn->exec(QStringLiteral("INSERT INTO PQ (pq) VALUES (?)"), {}));
+        QVERIFY(!conn->exec(QStringLiteral("INSERT INTO PQ (pq) VALUES (?)"), {1, 2}));
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT count(*) FROM PQ"))->toInt(), 0);
+    }
+
+    void typedReadsByColumnName()
+    {
+        testenv::ProgramFolder home;
+        auto conn = home.open();
+        auto row = conn->queryOne(QStringLiteral("SELECT * FROM DriveInfo ORDER BY rowid LIMIT 1"));
+        QVERIFY(row && row->has_value());
+        const db::Row& r = **row;
+        QCOMPARE(r.text(u"WORKMODEL"), QStringLiteral("3"));
+        QCOMPARE(r.toInt(u"OrderSX"), 60);
+        QCOMPARE(r.toDouble(u"JFDW"), 1.0);
+        QVERIFY(r.isNull(u"ZX_location"));
+        QCOMPARE(r.text(u"ZX_location"), QString());
+        QCOMPARE(r.toInt(u"no_such_column", -5), -5);
+    }
+
+    void failedTransactionLeavesNothing()
+    {
+        testenv::ProgramFolder home;
+        auto conn = home.open();
+        {
+            db::Transaction tx(*conn);
+            QVERIFY(tx.ok());
+            QVERIFY(conn->exec(QStringLiteral("INSERT INTO Sales (Sal_NO, indexflag) VALUES ('SH1', 'f1')")));
+            QVERIFY(conn->exec(QStringLiteral("INSERT INTO SalesMX (productname, indexflag) VALUES ('15KG', 'f1')")));
+            // The third statement fails: a text in a number column.
+            QVERIFY(!conn->exec(QStringLiteral("INSERT INTO SalesMX (num) VALUES ('abc')")));
+            // Leaving the scope without commit rolls everything back.
+        }
+        QVERIFY(!conn->inTransaction());
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT count(*) FROM Sales"))->toInt(), 0);
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT count(*) FROM SalesMX"))->toInt(), 0);
+
+        db::Transaction tx(*conn);
+        QVERIFY(conn->exec(QStringLiteral("INSERT INTO Sales (Sal_NO, indexflag) VALUES ('SH2', 'f2')")));
+        QVERIFY(tx.commit());
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT count(*) FROM Sales"))->toInt(), 1);
+    }
+
+    void secondWriterWaitsThenGivesUp()
+    {
+        testenv::ProgramFolder home;
+        auto first = home.open();
+        auto second = home.open();
+        second->setBusyTimeout(150);
+        db::Transaction hold(*first);
+        QVERIFY(hold.ok());
+        QElapsedTimer timer;
+        timer.start();
+        const db::Status s = second->begin();
+        QVERIFY(!s);
+        QCOMPARE(s.error().code, SQLITE_BUSY);
+        // It waited for the lock instead of failing at once.
+        QVERIFY(timer.elapsed() >= 100);
+        hold.rollback();
+        QVERIFY(second->begin());
+        QVERIFY(second->rollback());
+    }
+
+    void keysAreNeverReused()
+    {
+        testenv::ProgramFolder home;
+        auto conn = home.open();
+        QVERIFY(conn->exec(QStringLiteral("INSERT INTO LDKH (DH) VALUES ('1')")));
+        const qint64 first = conn->lastInsertId();
+        QVERIFY(conn->exec(QStringLiteral("DELETE FROM LDKH")));
+        QVERIFY(conn->exec(QStringLiteral("INSERT INTO LDKH (DH) VALUES ('2')")));
+        QVERIFY(conn->lastInsertId() > first);
+        // The unlisted caller holds key 1, so the first customer gets 2.
+        QVERIFY(conn->exec(QStringLiteral("INSERT INTO company (KH_NO) VALUES ('00001')")));
+        QCOMPARE(conn->lastInsertId(), 2);
+    }
+
+    void openCountFollowsConnections()
+    {
+        testenv::ProgramFolder home;
+        const int before = db::Database::openCount();
+        {
+            auto a = home.open();
+            auto b = home.open();
+            QCOMPARE(db::Database::openCount(), before + 2);
+            db::Database refused;
+            QVERIFY(!refused.open(home.workSet(), QStringLiteral("bad")));
+            QCOMPARE(db::Database::openCount(), before + 2);
+        }
+        QCOMPARE(db::Database::openCount(), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(DatabaseTest)
+#include "test_database.moc"
