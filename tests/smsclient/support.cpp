@@ -1,0 +1,150 @@
+#include "support.h"
+
+#include <cstring>
+#include <dlfcn.h>
+#include <iconv.h>
+#include <stdexcept>
+
+namespace smstest {
+namespace {
+
+template <typename Function> void bind(void* handle, const char* name, Function& function)
+{
+    function = reinterpret_cast<Function>(::dlsym(handle, name));
+    if (!function)
+        throw std::runtime_error(std::string("not exported: ") + name);
+}
+
+constexpr const char* kSoap11 = "http://schemas.xmlsoap.org/soap/envelope/";
+constexpr const char* kSoap12 = "http://www.w3.org/2003/05/soap-envelope";
+
+}  // namespace
+
+Library::Library(const char* path)
+    : handle_(::dlopen(path, RTLD_NOW | RTLD_LOCAL))
+{
+    if (!handle_)
+        throw std::runtime_error(::dlerror());
+    bind(handle_, "setWebService", setWebService);
+    bind(handle_, "setProxy", setProxy);
+    bind(handle_, "releaseAll", releaseAll);
+    bind(handle_, "validateUser", validateUser);
+    bind(handle_, "modifyPassword", modifyPassword);
+    bind(handle_, "sendMessage", sendMessage);
+    bind(handle_, "sendBatchMessage", sendBatchMessage);
+    bind(handle_, "sendTimelyMessage", sendTimelyMessage);
+    bind(handle_, "getUserInfo", getUserInfo);
+    bind(handle_, "getReceipt", getReceipt);
+    bind(handle_, "getReceivedMsg", getReceivedMsg);
+    bind(handle_, "getTimelySendStatus", getTimelySendStatus);
+    bind(handle_, "getBalance", getBalance);
+}
+
+Library::~Library()
+{
+    ::dlclose(handle_);
+}
+
+TextBuffer::TextBuffer()
+{
+    std::memset(bytes, kFill, sizeof bytes);
+}
+
+std::string TextBuffer::text() const
+{
+    return std::string(bytes, ::strnlen(bytes, sizeof bytes));
+}
+
+bool TextBuffer::untouched() const
+{
+    for (const char c : bytes) {
+        if (c != kFill)
+            return false;
+    }
+    return true;
+}
+
+bool TextBuffer::guardIntact() const
+{
+    for (std::size_t i = LUMSMS_TEXT_BUFFER_SIZE; i < sizeof bytes; ++i) {
+        if (bytes[i] != kFill)
+            return false;
+    }
+    return true;
+}
+
+std::string gbk(std::string_view utf8)
+{
+    iconv_t cd = ::iconv_open("GBK", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        throw std::runtime_error("no GBK converter");
+    std::string result(utf8.size() * 2 + 4, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    char* out = result.data();
+    std::size_t outLeft = result.size();
+    const std::size_t rc = ::iconv(cd, &in, &inLeft, &out, &outLeft);
+    ::iconv_close(cd);
+    if (rc == static_cast<std::size_t>(-1))
+        throw std::runtime_error("text not in GBK");
+    result.resize(result.size() - outLeft);
+    return result;
+}
+
+std::string envelope(std::string_view bodyContent, bool soap12)
+{
+    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"")
+        + (soap12 ? kSoap12 : kSoap11) + "\" xmlns:ns1=\"" LUMSMS_NS1_URI "\">" + "<SOAP-ENV:Body>"
+        + std::string(bodyContent) + "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+}
+
+std::string response(std::string_view operation, std::string_view content)
+{
+    const std::string element = "ns1:" + std::string(operation) + "Response";
+    return envelope("<" + element + ">" + std::string(content) + "</" + element + ">");
+}
+
+std::string returning(std::string_view operation, std::string_view returnContent)
+{
+    const std::string element = "ns1:" + std::string(operation) + "Return";
+    return response(operation,
+                    "<" + element + ">" + std::string(returnContent) + "</" + element + ">");
+}
+
+std::string fault(std::string_view code, bool soap12)
+{
+    if (soap12)
+        return envelope("<SOAP-ENV:Fault><SOAP-ENV:Code><SOAP-ENV:Value>" + std::string(code)
+                            + "</SOAP-ENV:Value></SOAP-ENV:Code><SOAP-ENV:Reason>"
+                              "<SOAP-ENV:Text xml:lang=\"en\">refused</SOAP-ENV:Text>"
+                              "</SOAP-ENV:Reason></SOAP-ENV:Fault>",
+                        true);
+    return envelope("<SOAP-ENV:Fault><faultcode>" + std::string(code)
+                    + "</faultcode><faultstring>refused</faultstring></SOAP-ENV:Fault>");
+}
+
+std::string requestBody(std::string_view operation, std::string_view children)
+{
+    const std::string element = "ns1:" + std::string(operation);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<SOAP-ENV:Envelope"
+           " xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\""
+           " xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\""
+           " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
+           " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
+           " xmlns:ns1=\"" LUMSMS_NS1_URI "\">"
+           "<SOAP-ENV:Body><"
+        + element + ">" + std::string(children) + "</" + element
+        + "></SOAP-ENV:Body></SOAP-ENV:Envelope>\r\n";
+}
+
+Reply answer(std::string body, int status)
+{
+    Reply reply;
+    reply.status = status;
+    reply.body = std::move(body);
+    return reply;
+}
+
+}  // namespace smstest
