@@ -1,0 +1,77 @@
+#pragma once
+// The maintenance tool's work on the database file, apart from its windows:
+// which file it works on, compaction, backup and restore, and the clearing
+// of old records. Every function opens what it needs and closes it again.
+#include "db/result.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+namespace vostrel {
+
+// The data folder zelmo under the program folder, and its files.
+QString dataFolder(const QString& programFolder);
+QString workSetFile(const QString& programFolder);  // zelmo/keln.kld
+// The file the tool compacts, clears and upgrades: zelmo/Keln.mdb when it
+// exists, else the work set.
+QString databaseFile(const QString& programFolder);
+// Where a compaction writes its copy: Tmp.dat directly in the program folder.
+QString compactionTempFile(const QString& programFolder);
+
+// Copies the database into `tempFile` keyed with the same password, checks
+// the copy, puts it in place of the database and removes the temporary
+// file, then deletes the broken rows (purgeBrokenRows). Refused, with the
+// database untouched, when `tempFile` already exists. The database is
+// replaced only by a complete, checked copy. The error says what failed.
+db::Status compactAndRepair(const QString& databaseFile, const QString& tempFile, const QString& password);
+
+// Deletes orders without an order number and order lines without a product
+// name. Returns a description of each delete that failed.
+QStringList purgeBrokenRows(db::Database& conn);
+
+// Copies the work set to `destination`, replacing a file of that name only
+// once the copy is complete.
+db::Status backupTo(const QString& workSet, const QString& destination);
+
+// Whether `file` opens with the password and holds the tables the tool
+// works on; the error says why not.
+db::Status checkSystemDatabase(const QString& file, const QString& password);
+// Puts a copy of `source` in place of the work set after checking it with
+// checkSystemDatabase; a refused or failed restore leaves the work set as
+// it was.
+db::Status restoreFrom(const QString& source, const QString& workSet, const QString& password);
+
+// The default cut-offs of the clearing window on `today`: delivery data up
+// to the same day a year ago, call records up to a week ago.
+struct ClearingDefaults {
+    QDate deliveryCutoff;
+    QDate callCutoff;
+};
+ClearingDefaults clearingDefaults(const QDate& today);
+
+// A cut-off as typed: a date (midnight at its start) or a date and time.
+// No value for an empty or unreadable text.
+std::optional<QDateTime> parseCutoff(const QString& text);
+
+struct ClearingResult {
+    db::Status opened;      // the database file could not be opened
+    QStringList failures;   // the deletes that failed, described
+    bool ok() const { return opened.ok() && failures.isEmpty(); }
+};
+
+// Deletes the orders and order lines dated at or before `deliveryCutoff`,
+// the call and enquiry records at or before `callCutoff` (a missing cut-off
+// deletes nothing of its kind), then the broken rows. Each delete stands on
+// its own: one that fails does not stop the next.
+ClearingResult clearOldRecords(const QString& databaseFile, const QString& password,
+                               const std::optional<QDateTime>& deliveryCutoff,
+                               const std::optional<QDateTime>& callCutoff);
+
+} // namespace vostrel

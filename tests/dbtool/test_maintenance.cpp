@@ -1,0 +1,312 @@
+// The maintenance tool's work on real keyed files: the file it chooses,
+// compaction, backup and restore, and the clearing of old records.
+#include "db/dates.h"
+#include "dbtool/maintenance.h"
+#include "fixtures.h"
+#include "testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+
+using namespace fixtures;
+
+namespace {
+
+const QString kKey = QString::fromUtf8(testenv::kTestPassword);
+
+} // namespace
+
+class MaintenanceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void compactionPurgesBrokenRowsAndKeepsTheRest()
+    {
+        testenv::ProgramFolder folder;
+        const QString tmp = vostrel::compactionTempFile(folder.path());
+        {
+            auto conn = folder.open();
+            addOrder(*conn, QStringLiteral("20240301-0001"), QStringLiteral("2024-03-01 08:00:00"));
+            addOrder(*conn, QVariant(), QStringLiteral("2024-03-01 09:00:00"));
+            addOrder(*conn, QStringLiteral("20240301-0003"), QStringLiteral("2024-03-01 10:00:00"));
+            // The newest order goes: its number must not come back.
+            QVERIFY(conn->exec(QStringLiteral("DELETE FROM Sales WHERE Sal_NO = '20240301-0003'")));
+            addLine(*conn, QStringLiteral("15KG液化气"), QStringLiteral("2024-03-01 08:00:00"));
+            addLine(*conn, QVariant(), QStringLiteral("2024-03-01 09:00:00"));
+        }
+
+        const db::Status s = vostrel::compactAndRepair(folder.workSet(), tmp, kKey);
+        QVERIFY2(s.ok(), qPrintable(s.message()));
+        QVERIFY(!QFileInfo::exists(tmp));
+
+        auto conn = folder.open();
+        QCOMPARE(count(*conn, QStringLiteral("SELECT count(*) FROM Sales WHERE Sal_NO IS NULL")), 0);
+        QCOMPARE(count(*conn, QStringLiteral("SELECT count(*) FROM Sales")), 1);
+        QCOMPARE(count(*conn, QStringLiteral("SELECT count(*) FROM SalesMX WHERE productname IS NULL")), 0);
+        QCOMPARE(count(*conn, QStringLiteral("SELECT count(*) FROM SalesMX")), 1);
+        QCOMPARE(count(*conn, QStringLiteral("SELECT count(*) FROM sys_user WHERE user_name = 'system'")), 1);
+        addOrder(*conn, QStringLiteral("20240302-0001"), QStringLiteral("2024-03-02 08:00:00"));
+        QCOMPARE(count(*conn, QStringLiteral("SELECT max(Sal_ID) FROM Sales")), 4);
+        conn.reset();
+
+        // Still keyed with the password: it does not open without it.
+        db::Database plain;
+        QVERIFY(!plain.open(folder.workSet(), QString()));
+
+        // The temporary file is gone, so a second run works too.
+        QVERIFY(vostrel::compactAndRepair(folder.workSet(), tmp, kKey).ok());
+        QVERIFY(!QFileInfo::exists(tmp));
+    }
+
+    void compactionGivesBackTheSpaceOfDeletedRows()
+    {
+        testenv::ProgramFolder folder;
+        {
+            auto conn = folder.open();
+            db::Transaction tx(*conn);
+            for (int i = 0; i < 400; ++i)
+                addLine(*conn, QString(200, QLatin1Char('x')), QStringLiteral("2024-03-01 08:00:00"));
+            QVERIFY(tx.commit());
+            QVERIFY(conn->exec(QStringLiteral("DELETE FROM SalesMX")));
+        }
+        const qint64 before = QFileInfo(folder.workSet()).size();
+        QVERIFY(vostrel::compactAndRepair(folder.workSet(), vostrel::compactionTempFile(folder.path()), kKey).ok());
+        QVERIFY2(QFileInfo(folder.workSet()).size() < before / 2,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(QFileInfo(folder.workSet()).size())));
+    }
+
+    void refusedCompactionLeavesEverythingAsItWas_data()
+    {
+        QTest::addColumn<QString>("why");
+        QTest::newRow("leftover Tmp.dat") << QStringLiteral("leftover");
+        QTest::newRow("wrong password") << QStringLiteral("password");
+        QTest::newRow("not a database") << QStringLiteral("garbage");
+    }
+
+    void refusedCompactionLeavesEverythingAsItWas()
+    {
+        QFETCH(QString, why);
+        testenv::ProgramFolder folder;
+        const QString tmp = vostrel::compactionTempFile(folder.path());
+        {
+            auto conn = folder.open();
+            addOrder(*conn, QVariant(), QStringLiteral("2024-03-01 09:00:00"));
+            addLine(*conn, QVariant(), QStringLiteral("2024-03-01 09:00:00"));
+        }
+        if (why == QLatin1String("garbage"))
+            writeAll(folder.workSet(), QByteArray(4096, 'z'));
+        const QByteArray leftover("an earlier run's copy");
+        if (why == QLatin1String("leftover"))
+            writeAll(tmp, leftover);
+        const QByteArray before = readAll(folder.workSet());
+
+        const QString key = why == QLatin1String("password") ? QStringLiteral("not the key") : kKey;
+        const db::Status s = vostrel::compactAndRepair(folder.workSet(), tmp, key);
+        QVERIFY(!s.ok());
+        QVERIFY(!s.message().isEmpty());
+        QCOMPARE(readAll(folder.workSet()), before);
+        if (why == QLatin1String("leftover")) {
+            QCOMPARE(readAll(tmp), leftover);
+            auto conn = folder.open();
+            QCOMPARE(count(*conn, QStringLiteral("SELECT count(*) FROM Sales WHERE Sal_NO IS NULL")), 1);
+            QCOMPARE(count(*conn, QStringLiteral("SELECT count(*) FROM SalesMX WHERE productname IS NULL")), 1);
+        } else {
+            QVERIFY(!QFileInfo::exists(tmp));
+        }
+    }
+
+    void compactionOfAMissingFileCreatesNothing()
+    {
+        testenv::ProgramFolder folder;
+        const QString missing = folder.file(QStringLiteral("zelmo/none.kld"));
+        QVERIFY(!vostrel::compactAndRepair(missing, vostrel::compactionTempFile(folder.path()), kKey).ok());
+        QVERIFY(!QFileInfo::exists(missing));
+        QVERIFY(!QFileInfo::exists(vostrel::compactionTempFile(folder.path())));
+    }
+
+    void backupAndRestoreRoundTrip()
+    {
+        testenv::ProgramFolder folder;
+        const QString backup = folder.file(QStringLiteral("saved.kld"));
+        writeAll(backup, "an older backup");
+        {
+            auto conn = folder.open();
+            addOrder(*conn, QStringLiteral("A-1"), QStringLiteral("2024-03-01 08:00:00"));
+        }
+        QVERIFY(vostrel::backupTo(folder.workSet(), backup).ok());
+        QCOMPARE(readAll(backup), readAll(folder.workSet()));
+
+        {
+            auto conn = folder.open();
+            QVERIFY(conn->exec(QStringLiteral("DELETE FROM Sales")));
+            addOrder(*conn, QStringLiteral("B-1"), QStringLiteral("2024-03-02 08:00:00"));
+        }
+        const db::Status s = vostrel::restoreFrom(backup, folder.workSet(), kKey);
+        QVERIFY2(s.ok(), qPrintable(s.message()));
+        auto conn = folder.open();
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT group_concat(Sal_NO) FROM Sales"))->toString(),
+                 QStringLiteral("A-1"));
+        QVERIFY(QFileInfo::exists(backup));
+    }
+
+    void failedBackupKeepsTheOldCopy()
+    {
+        testenv::ProgramFolder folder;
+        QVERIFY(!vostrel::backupTo(folder.workSet(), folder.file(QStringLiteral("no/such/folder/x.kld"))).ok());
+
+        // A work set that is missing leaves an existing backup as it was.
+        const QString backup = folder.file(QStringLiteral("saved.kld"));
+        writeAll(backup, "an older backup");
+        QVERIFY(QFile::remove(folder.workSet()));
+        QVERIFY(!vostrel::backupTo(folder.workSet(), backup).ok());
+        QCOMPARE(readAll(backup), QByteArray("an older backup"));
+    }
+
+    void restoreRefusesWhatIsNotADatabaseOfTheSystem_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("text file") << QStringLiteral("text");
+        QTest::newRow("other password") << QStringLiteral("password");
+        QTest::newRow("other tables") << QStringLiteral("tables");
+        QTest::newRow("missing file") << QStringLiteral("missing");
+    }
+
+    void restoreRefusesWhatIsNotADatabaseOfTheSystem()
+    {
+        QFETCH(QString, kind);
+        testenv::ProgramFolder folder;
+        const QString source = folder.file(QStringLiteral("chosen.kld"));
+        if (kind == QLatin1String("text"))
+            writeAll(source, "name,phone\n张三,5550001\n");
+        else if (kind == QLatin1String("password"))
+            QVERIFY(QFile::copy(folder.workSet(), source));
+        else if (kind == QLatin1String("tables"))
+            makeDatabase(source, kKey, QStringLiteral("CREATE TABLE company (KH_ID INTEGER); CREATE TABLE Sales (x)"));
+        const QByteArray before = readAll(folder.workSet());
+
+        const QString key = kind == QLatin1String("password") ? QStringLiteral("another key") : kKey;
+        const db::Status s = vostrel::restoreFrom(source, folder.workSet(), key);
+        QVERIFY(!s.ok());
+        QVERIFY(s.message().contains(QStringLiteral("数据库未恢复")));
+        QCOMPARE(readAll(folder.workSet()), before);
+    }
+
+    void clearingDefaults_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QDate>("delivery");
+        QTest::addColumn<QDate>("calls");
+        QTest::newRow("ordinary day") << QDate(2025, 3, 1) << QDate(2024, 3, 1) << QDate(2025, 2, 22);
+        QTest::newRow("leap day") << QDate(2024, 2, 29) << QDate(2023, 2, 28) << QDate(2024, 2, 22);
+        QTest::newRow("new year") << QDate(2025, 1, 3) << QDate(2024, 1, 3) << QDate(2024, 12, 27);
+    }
+
+    void clearingDefaults()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QDate, delivery);
+        QFETCH(QDate, calls);
+        const vostrel::ClearingDefaults d = vostrel::clearingDefaults(today);
+        QCOMPARE(d.deliveryCutoff, delivery);
+        QCOMPARE(d.callCutoff, calls);
+    }
+
+    void cutoffTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored");  // empty: no cut-off
+        QTest::newRow("date") << QStringLiteral("2024-03-01") << QStringLiteral("2024-03-01 00:00:00");
+        QTest::newRow("date and time") << QStringLiteral("2024-03-01 08:30") << QStringLiteral("2024-03-01 08:30:00");
+        QTest::newRow("blanks around") << QStringLiteral(" 2024-3-1 ") << QStringLiteral("2024-03-01 00:00:00");
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("not a date") << QStringLiteral("上个月") << QString();
+        QTest::newRow("no such day") << QStringLiteral("2024-02-30") << QString();
+    }
+
+    void cutoffTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        const std::optional<QDateTime> cutoff = vostrel::parseCutoff(text);
+        QCOMPARE(cutoff ? db::dateTimeText(*cutoff) : QString(), stored);
+    }
+
+    void clearingDeletesUpToAndIncludingTheCutoffMidnight()
+    {
+        testenv::ProgramFolder folder;
+        {
+            auto conn = folder.open();
+            for (const char* date : {"2024-02-29 23:59:59", "2024-03-01 00:00:00", "2024-03-01 08:30:00",
+                                     "2025-01-01 00:00:00"}) {
+                addOrder(*conn, QStringLiteral("N") + QString::fromLatin1(date), QString::fromLatin1(date));
+                addLine(*conn, QStringLiteral("15KG液化气"), QString::fromLatin1(date));
+                addCall(*conn, QString::fromLatin1(date));
+                addEnquiry(*conn, QString::fromLatin1(date));
+            }
+            // Broken rows go whatever their date; an open order goes by date.
+            addOrder(*conn, QVariant(), QStringLiteral("2025-06-01 00:00:00"));
+            addLine(*conn, QVariant(), QStringLiteral("2025-06-01 00:00:00"));
+            QVERIFY(conn->exec(QStringLiteral("UPDATE Sales SET Odstate = 1")));
+        }
+
+        const vostrel::ClearingResult r =
+            vostrel::clearOldRecords(folder.workSet(), kKey, QDateTime(QDate(2024, 3, 1), QTime(0, 0)),
+                                     QDateTime(QDate(2025, 1, 1), QTime(0, 0)));
+        QVERIFY2(r.ok(), qPrintable(r.failures.join(u'\n') + r.opened.message()));
+
+        auto conn = folder.open();
+        auto dates = [&](const QString& sql) { return conn->scalar(sql)->toString(); };
+        QCOMPARE(dates(QStringLiteral("SELECT group_concat(Sal_DATE) FROM (SELECT Sal_DATE FROM Sales ORDER BY 1)")),
+                 QStringLiteral("2024-03-01 08:30:00,2025-01-01 00:00:00"));
+        QCOMPARE(dates(QStringLiteral("SELECT group_concat(Sal_DATE) FROM (SELECT Sal_DATE FROM SalesMX ORDER BY 1)")),
+                 QStringLiteral("2024-03-01 08:30:00,2025-01-01 00:00:00"));
+        QCOMPARE(count(*conn, QStringLiteral("SELECT count(*) FROM LDKH")), 0);
+        QCOMPARE(count(*conn, QStringLiteral("SELECT count(*) FROM Tv_Cidlist")), 0);
+    }
+
+    void clearingWithoutACutoffStillRunsTheRest()
+    {
+        testenv::ProgramFolder folder;
+        {
+            auto conn = folder.open();
+            addOrder(*conn, QStringLiteral("N1"), QStringLiteral("2020-01-01 00:00:00"));
+            addOrder(*conn, QVariant(), QStringLiteral("2020-01-01 00:00:00"));
+            addCall(*conn, QStringLiteral("2020-01-01 00:00:00"));
+        }
+        const vostrel::ClearingResult r = vostrel::clearOldRecords(folder.workSet(), kKey, std::nullopt,
+                                                                   QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
+        QVERIFY(r.ok());
+        auto conn = folder.open();
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT group_concat(Sal_NO) FROM Sales"))->toString(),
+                 QStringLiteral("N1"));
+        QCOMPARE(count(*conn, QStringLiteral("SELECT count(*) FROM LDKH")), 0);
+    }
+
+    void clearingReportsWhatFailed()
+    {
+        testenv::ProgramFolder folder;
+        const vostrel::ClearingResult missing = vostrel::clearOldRecords(
+            folder.file(QStringLiteral("zelmo/none.kld")), kKey, QDateTime::currentDateTime(), std::nullopt);
+        QVERIFY(!missing.opened.ok());
+        QVERIFY(!missing.ok());
+
+        // A file without the call tables: the other deletes still run.
+        {
+            auto conn = folder.open();
+            addOrder(*conn, QStringLiteral("N1"), QStringLiteral("2020-01-01 00:00:00"));
+            QVERIFY(conn->execScript(QStringLiteral("DROP TABLE LDKH")));
+        }
+        const vostrel::ClearingResult r = vostrel::clearOldRecords(
+            folder.workSet(), kKey, QDateTime(QDate(2024, 1, 1), QTime(0, 0)), QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
+        QVERIFY(r.opened.ok());
+        QCOMPARE(r.failures.size(), 1);
+        QVERIFY(r.failures.first().contains(QStringLiteral("来电")));
+        auto conn = folder.open();
+        QCOMPARE(count(*conn, QStringLiteral("SELECT count(*) FROM Sales")), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(MaintenanceTest)
+#include "test_maintenance.moc"
