@@ -21,7 +21,7 @@ std::string socketPath(const std::string& programFolder);
 
 // The box's end: binds the socket (mode 0600) unless a live box already
 // serves the path, replacing a stale socket of this user. Never removes
-// anything that is not a socket of this user. -1 when it cannot.
+// anything that is not a socket of this user. None when it cannot.
 struct Server {
     int fd = -1;
     ino_t inode = 0;  // so that close removes only the socket it made

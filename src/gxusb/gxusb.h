@@ -64,7 +64,7 @@ enum {
 /* Sets the box up from the environment (a second call starts it afresh)
  * and opens its command socket. */
 GX_API int16_t GX_InitializeSystem(void);
-/* Number of voice channels; 0 before GX_InitializeSystem. */
+/* Number of voice channels; 0 while the box is not initialised. */
 GX_API int16_t GX_GetTotalVoiceChannel(void);
 /* The channel's type: 0 = not in use (also for a channel the box lacks). */
 GX_API int16_t GX_GetChannelType(int16_t channel);
