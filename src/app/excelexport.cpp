@@ -1,0 +1,152 @@
+#include "app/excelexport.h"
+
+#include "app/module1.h"
+#include "platform/dateformats.h"
+#include "platform/msgbox.h"
+#include "platform/xlsxwriter.h"
+
+#include <QAbstractItemModel>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace app {
+
+namespace {
+
+constexpr int kTitleRow = 0;
+constexpr int kTitleColumn = 2;  // C1
+constexpr double kTitleFontSize = 20;
+constexpr int kSecondLineRow = 1;
+constexpr int kHeaderRow = 2;
+constexpr int kFirstListRow = 3;
+constexpr int kFooterGap = 2;
+
+// Plain decimal numbers of at most 15 significant digits, without leading
+// zeros or trailing decimal zeros: the texts that survive the trip through a
+// number unchanged.
+bool isPlainNumber(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.[0-9]*[1-9])?$"));
+    if (!pattern.match(text).hasMatch() || text == QLatin1String("-0"))
+        return false;
+    qsizetype digits = 0;
+    for (QChar c : text)
+        digits += c.isDigit() ? 1 : 0;
+    return digits <= 15;
+}
+
+void writeCellText(platform::XlsxWriter& sheet, int row, int column, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    if (isPlainNumber(text))
+        sheet.writeNumber(row, column, text.toDouble());
+    else
+        sheet.writeText(row, column, text);
+}
+
+bool finish(platform::XlsxWriter& sheet)
+{
+    if (!sheet.close()) {
+        QFile::remove(sheet.path());
+        return false;
+    }
+    return platform::openWorkbook(sheet.path());
+}
+
+} // namespace
+
+bool ExportListToExcel(const ExcelListExport& list)
+{
+    platform::XlsxWriter sheet(platform::newExportPath(list.title));
+    if (sheet.isOpen()) {
+        sheet.writeText(kTitleRow, kTitleColumn, list.title, kTitleFontSize);
+        if (list.secondLine)
+            sheet.writeText(kSecondLineRow, 0, *list.secondLine);
+        for (int c = 0; c < list.headers.size(); ++c)
+            sheet.writeText(kHeaderRow, c, list.headers.at(c));
+        for (const auto& [column, width] : list.columnWidths)
+            sheet.setColumnWidth(column, width);
+        int row = kFirstListRow;
+        for (const QStringList& cells : list.rows) {
+            for (int c = 0; c < cells.size(); ++c)
+                writeCellText(sheet, row, c, cells.at(c));
+            ++row;
+        }
+        const int footerRow = row + kFooterGap;
+        for (const auto& [column, text] : list.footer)
+            writeCellText(sheet, footerRow, column, text);
+        if (finish(sheet))
+            return true;
+    }
+    if (list.excelTest)
+        platform::MsgBox(QString::fromUtf8(kNoSpreadsheetMessage), platform::vbOKOnly);
+    return false;
+}
+
+bool ExportQueryToExcel(const QString& sql, const QVariantList& params, const QString& fileHint)
+{
+    platform::XlsxWriter sheet(platform::newExportPath(fileHint));
+    if (!sheet.isOpen())
+        return false;
+    OpenConn();
+    if (const db::DatabasePtr conn = shared().Conn; conn && conn->isOpen()) {
+        const auto rows = conn->query(sql, params);
+        if (rows.ok()) {
+            int r = 0;
+            for (const db::Row& row : *rows) {
+                for (int c = 0; c < row.size(); ++c)
+                    sheet.writeValue(r, c, row.value(c));
+                ++r;
+            }
+        }
+    }
+    CloseConn();
+    return finish(sheet);
+}
+
+QList<QStringList> modelRows(const QAbstractItemModel* model, const QList<int>& columns)
+{
+    QList<QStringList> rows;
+    if (!model)
+        return rows;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStringList cells;
+        for (int c : columns)
+            cells.append(model->index(r, c).data(Qt::DisplayRole).toString());
+        rows.append(cells);
+    }
+    return rows;
+}
+
+ExcelListExport orderListExport(const QAbstractItemModel* orderGrid, const QDate& start, const QDate& end,
+                                const OrderListTotals& totals)
+{
+    ExcelListExport list;
+    list.title = QStringLiteral("   销售订单导出表 ");
+    list.secondLine = QStringLiteral("从 ") + platform::shortDateText(start) + QStringLiteral("到 ") +
+                      platform::shortDateText(end) + QStringLiteral("为止: ");
+    list.headers = {
+        QStringLiteral("序号   "),     QStringLiteral("单号   "),   QStringLiteral("时效   "),
+        QStringLiteral("客户编号   "), QStringLiteral("客户   "),   QStringLiteral("客户电话   "),
+        QStringLiteral("送货员   "),   QStringLiteral("总金额   "), QStringLiteral("收款金额   "),
+        QStringLiteral("回桶   "),     QStringLiteral("收票   "),   QStringLiteral("数量   "),
+        QStringLiteral("收款方式   "), QStringLiteral("操作者   "), QStringLiteral("备注   "),
+        QStringLiteral("配送地址   "),
+    };
+    list.columnWidths = {{0, 3}, {1, 15}, {2, 7}, {3, 7}, {4, 15}, {5, 15}};
+    // Grid columns 2 (order number) to 16 (delivery address), after the row number.
+    QList<int> gridColumns;
+    for (int c = 2; c <= 16; ++c)
+        gridColumns.append(c);
+    int number = 0;
+    for (QStringList cells : modelRows(orderGrid, gridColumns)) {
+        cells.prepend(QString::number(++number));
+        list.rows.append(cells);
+    }
+    list.footer = {{1, totals.salesNun}, {3, totals.salesRec}, {7, totals.salesHP}, {11, totals.repXJCR}};
+    list.excelTest = true;
+    return list;
+}
+
+} // namespace app

@@ -1,0 +1,63 @@
+#pragma once
+// The two ways a list window hands its list to the spreadsheet program: a
+// new workbook with the list under a title, a second line and a header row,
+// or a new workbook with a query's rows pasted from A1. The workbook is
+// written to a new file in the temporary folder and opened with the
+// desktop's program for spreadsheets; the operator saves it where wanted.
+#include <QDate>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <optional>
+
+class QAbstractItemModel;
+
+namespace app {
+
+// Columns count from 0 (column A).
+struct ExcelListExport {
+    QString title;                      // C1, font size 20
+    std::optional<QString> secondLine;  // A2, where the window has one
+    QStringList headers;                // row 3 from column A, written as given
+    QList<QPair<int, double>> columnWidths;  // in the spreadsheet's character units
+    QList<QStringList> rows;            // from row 4, each from column A
+    // The totals line, where the window has one: (column, text) on the
+    // third row below the last list row (two empty rows between).
+    QList<QPair<int, QString>> footer;
+    // Whether the window tells the operator when no workbook can be made.
+    bool excelTest = true;
+};
+
+inline constexpr const char* kNoSpreadsheetMessage = "检测到你的系统没安装MS office软件，不能导出。";
+
+// Writes and opens the workbook; false when none could be made (with the
+// message above when `excelTest` is set). A cell text that is a plain number
+// ("300", "12.5", not "0012") becomes a number, as the spreadsheet would
+// read it when typed; any other text stays text.
+bool ExportListToExcel(const ExcelListExport& list);
+
+// Opens the shared connection anew, runs the query and writes all its rows
+// and fields from A1, with no title and no header; then releases the shared
+// connection. No message: false when no workbook could be made. A query that
+// fails gives an empty workbook.
+bool ExportQueryToExcel(const QString& sql, const QVariantList& params = {}, const QString& fileHint = QString());
+
+// The texts of the given columns of each row of a list's model, in the
+// order the list shows them.
+QList<QStringList> modelRows(const QAbstractItemModel* model, const QList<int>& columns);
+
+// The main window's order list: the order grid's model (column 1 the order
+// key and column 0 the tick are left out), the two date boxes and the
+// captions of the four summary labels.
+struct OrderListTotals {
+    QString salesNun;
+    QString salesRec;
+    QString salesHP;
+    QString repXJCR;
+};
+ExcelListExport orderListExport(const QAbstractItemModel* orderGrid, const QDate& start, const QDate& end,
+                                const OrderListTotals& totals);
+
+} // namespace app

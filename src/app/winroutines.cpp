@@ -1,0 +1,251 @@
+#include "app/winroutines.h"
+
+#include "platform/numtext.h"
+#include "platform/units.h"
+
+#include <QHeaderView>
+#include <QLayout>
+#include <QTableView>
+#include <QTreeView>
+
+#include <array>
+#include <cmath>
+#include <iconv.h>
+
+namespace app {
+
+namespace {
+
+constexpr const char* kTagProperty = "Tag";
+constexpr const char* kRefWidthProperty = "ResizeScaleWidth";
+constexpr const char* kRefHeightProperty = "ResizeScaleHeight";
+constexpr const char* kSortOrderProperty = "ListSortOrder";
+
+bool layoutHolds(const QLayout* layout, const QWidget* widget)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == widget)
+            return true;
+        if (item->layout() && layoutHolds(item->layout(), widget))
+            return true;
+    }
+    return false;
+}
+
+// A control is a named child widget of the window's own making. Qt's inner
+// parts of composite widgets carry names starting "qt_" or none at all, and
+// a widget placed by a layout would be moved back by it at once.
+bool isControl(const QWidget* widget)
+{
+    if (widget->isWindow())
+        return false;
+    const QString name = widget->objectName();
+    if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+        return false;
+    const QWidget* parent = widget->parentWidget();
+    return !(parent && parent->layout() && layoutHolds(parent->layout(), widget));
+}
+
+void collectControls(const QWidget* parent, QList<QWidget*>& out)
+{
+    for (QObject* child : parent->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget || widget->isWindow())
+            continue;
+        if (isControl(widget))
+            out.append(widget);
+        collectControls(widget, out);
+    }
+}
+
+int innerTwips(int pixels)
+{
+    return platform::pixelsToTwips(pixels);
+}
+
+int toPixels(double twips)
+{
+    return int(std::lround(twips / platform::kTwipsPerPixel));
+}
+
+// The four numbers of a Tag: each runs up to the next space; a number with
+// no space after it is 0, so an empty Tag reads as 0, 0, 0, 0.
+std::array<double, 4> readRect(const QString& tag)
+{
+    std::array<double, 4> numbers{0, 0, 0, 0};
+    qsizetype start = 0;
+    for (double& number : numbers) {
+        const qsizetype space = tag.indexOf(QLatin1Char(' '), start);
+        if (space < 0)
+            break;
+        number = platform::parseNumber(tag.mid(start, space - start)).value_or(0);
+        start = space + 1;
+    }
+    return numbers;
+}
+
+template <class View>
+void sortView(View* list, QHeaderView* header, int column)
+{
+    if (!list || !header)
+        return;
+    const QVariant stored = list->property(kSortOrderProperty);
+    const auto current = stored.isValid() ? Qt::SortOrder(stored.toInt()) : Qt::AscendingOrder;
+    const auto next = current == Qt::DescendingOrder ? Qt::AscendingOrder : Qt::DescendingOrder;
+    list->setProperty(kSortOrderProperty, int(next));
+    if (!list->isSortingEnabled()) {
+        list->setSortingEnabled(true);
+        // The order belongs to the list, not to the header: a header click
+        // must not flip it a second time on its own.
+        QObject::disconnect(header, &QHeaderView::sortIndicatorChanged, list, nullptr);
+        header->setSortIndicatorShown(false);
+    }
+    list->sortByColumn(column - 1, next);
+}
+
+} // namespace
+
+void ResizeInit(QWidget* window)
+{
+    if (!window)
+        return;
+    window->setProperty(kRefWidthProperty, innerTwips(window->width()));
+    window->setProperty(kRefHeightProperty, innerTwips(window->height()));
+    QList<QWidget*> controls;
+    collectControls(window, controls);
+    for (QWidget* control : controls) {
+        const QRect r = control->geometry();
+        QString tag;
+        for (int v : {r.x(), r.y(), r.width(), r.height()})
+            tag += platform::numText(innerTwips(v)) + QLatin1Char(' ');
+        control->setProperty(kTagProperty, tag);
+    }
+}
+
+void ResizeForm(QWidget* window)
+{
+    if (!window)
+        return;
+    const int refWidth = window->property(kRefWidthProperty).toInt();
+    const int refHeight = window->property(kRefHeightProperty).toInt();
+    if (refWidth <= 0 || refHeight <= 0)
+        return;  // never initialised, or loaded with no inner area
+    const double fx = double(innerTwips(window->width())) / refWidth;
+    const double fy = double(innerTwips(window->height())) / refHeight;
+    QList<QWidget*> controls;
+    collectControls(window, controls);
+    for (QWidget* control : controls) {
+        const auto r = readRect(control->property(kTagProperty).toString());
+        control->setGeometry(toPixels(r[0] * fx), toPixels(r[1] * fy), toPixels(r[2] * fx), toPixels(r[3] * fy));
+    }
+}
+
+void SortListByColumn(QTreeView* list, int column)
+{
+    sortView(list, list ? list->header() : nullptr, column);
+}
+
+void SortListByColumn(QTableView* list, int column)
+{
+    sortView(list, list ? list->horizontalHeader() : nullptr, column);
+}
+
+namespace {
+
+template <class View>
+void bindSort(View* list, QHeaderView* header)
+{
+    if (!list || !header)
+        return;
+    header->setSectionsClickable(true);
+    QObject::connect(header, &QHeaderView::sectionClicked, list,
+                     [list](int section) { SortListByColumn(list, section + 1); });
+}
+
+} // namespace
+
+void bindSortListByColumn(QTreeView* list)
+{
+    bindSort(list, list ? list->header() : nullptr);
+}
+
+void bindSortListByColumn(QTableView* list)
+{
+    bindSort(list, list ? list->horizontalHeader() : nullptr);
+}
+
+namespace {
+
+class GbkConverter {
+public:
+    GbkConverter() : m_cd(iconv_open("GBK", "UTF-16LE")) {}
+    ~GbkConverter()
+    {
+        if (m_cd != iconv_t(-1))
+            iconv_close(m_cd);
+    }
+    GbkConverter(const GbkConverter&) = delete;
+    GbkConverter& operator=(const GbkConverter&) = delete;
+
+    // Bytes of the character in GBK; 1 when it has no code there (it
+    // would print as "?").
+    int bytesOf(char16_t unit)
+    {
+        if (m_cd == iconv_t(-1))
+            return unit < 0x80 ? 1 : 2;
+        char in[2] = {char(unit & 0xFF), char(unit >> 8)};
+        char out[8];
+        char* inPtr = in;
+        char* outPtr = out;
+        size_t inLeft = sizeof in;
+        size_t outLeft = sizeof out;
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        const size_t rc = iconv(m_cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        if (rc == size_t(-1) || inLeft != 0)
+            return 1;
+        return int(sizeof out - outLeft) == 1 ? 1 : 2;
+    }
+
+private:
+    iconv_t m_cd;
+};
+
+} // namespace
+
+int displayWidth(QStringView text)
+{
+    thread_local GbkConverter gbk;
+    int width = 0;
+    // One code unit at a time, as the printout's width was always counted:
+    // each half of a pair outside the code page prints as "?".
+    for (QChar c : text)
+        width += c.unicode() < 0x80 ? 1 : (gbk.bytesOf(c.unicode()) == 1 ? 1 : 2);
+    return width;
+}
+
+int CheckStringLength(QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text.at(start) == QLatin1Char(' '))
+        ++start;
+    while (end > start && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    text = text.mid(start, end - start);
+    return displayWidth(text);
+}
+
+QString getCaption(const QWidget* window)
+{
+    return window ? window->windowTitle() : QString();
+}
+
+QString getCaption(WId handle)
+{
+    if (handle == 0)
+        return QString();
+    return getCaption(QWidget::find(handle));
+}
+
+} // namespace app

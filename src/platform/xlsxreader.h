@@ -1,0 +1,80 @@
+#pragma once
+// Reads an .xlsx workbook back: every worksheet's cells, merged ranges,
+// column widths and the font size of each cell's style. Used to import
+// customer lists and to check what the exports wrote.
+#include <QHash>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace platform {
+
+struct SheetCell {
+    enum class Type { Empty, Text, Number, Boolean, Error };
+    Type type = Type::Empty;
+    QString text;       // the text of a text, boolean or error cell
+    double number = 0;  // the value of a number or boolean cell
+    int style = 0;      // index into the workbook's cell formats
+};
+
+class Worksheet {
+public:
+    QString name() const { return m_name; }
+    // One past the last row and column that hold a cell (0 for an empty sheet).
+    int rowCount() const { return m_rows; }
+    int columnCount() const { return m_columns; }
+
+    // Rows and columns count from 0 (A1 is 0, 0).
+    SheetCell cell(int row, int column) const;
+    // A cell's value as text: numbers in their plain form ("12.5", "3"),
+    // booleans as "TRUE"/"FALSE", empty cells as "".
+    QString text(int row, int column) const;
+    // The font size of the cell's style; the workbook's default font size
+    // for a cell without one.
+    double fontSize(int row, int column) const;
+    // The width set for the column, in the spreadsheet's character units as
+    // its own column-width setting shows it; none when the column keeps the
+    // sheet's standard width.
+    std::optional<double> columnWidth(int column) const;
+    // Merged ranges: x is the first column, y the first row.
+    QList<QRect> mergedRanges() const { return m_merged; }
+
+private:
+    friend class XlsxReader;
+    QString m_name;
+    int m_rows = 0;
+    int m_columns = 0;
+    static quint64 key(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }
+    QHash<quint64, SheetCell> m_cells;
+    QHash<int, double> m_widths;
+    QList<QRect> m_merged;
+    QList<double> m_styleFontSizes;  // per cell format
+    double m_defaultFontSize = 11;
+};
+
+class XlsxReader {
+public:
+    // Reads the whole workbook; false (with errorText()) when the file is
+    // missing or is no readable .xlsx workbook.
+    bool load(const QString& path);
+    QString errorText() const { return m_error; }
+
+    QStringList sheetNames() const;
+    int sheetCount() const { return int(m_sheets.size()); }
+    const Worksheet* sheet(int index) const;
+    // By name, without letter case ("sheet1" finds "Sheet1").
+    const Worksheet* sheet(const QString& name) const;
+
+private:
+    QList<Worksheet> m_sheets;
+    QString m_error;
+};
+
+// "A1" style cell names and back, rows and columns from 0.
+QString cellName(int row, int column);
+std::optional<QPoint> parseCellName(const QString& name);  // x column, y row
+
+} // namespace platform

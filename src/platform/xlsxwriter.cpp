@@ -1,0 +1,165 @@
+#include "platform/xlsxwriter.h"
+
+#include "platform/shell.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QUrl>
+
+// The library's own header (angle brackets: not this folder's namesake).
+#include <xlsxwriter.h>
+
+namespace platform {
+
+struct XlsxWriter::Impl {
+    QString path;
+    lxw_workbook* workbook = nullptr;
+    lxw_worksheet* sheet = nullptr;
+    QHash<double, lxw_format*> fontFormats;
+    QString error;
+
+    void note(lxw_error rc)
+    {
+        if (rc != LXW_NO_ERROR && error.isEmpty())
+            error = QString::fromUtf8(lxw_strerror(rc));
+    }
+
+    lxw_format* fontFormat(double size)
+    {
+        if (size <= 0)
+            return nullptr;
+        if (lxw_format* f = fontFormats.value(size))
+            return f;
+        lxw_format* f = workbook_add_format(workbook);
+        if (f)
+            format_set_font_size(f, size);
+        fontFormats.insert(size, f);
+        return f;
+    }
+};
+
+XlsxWriter::XlsxWriter(const QString& path) : d(std::make_unique<Impl>())
+{
+    d->path = path;
+    d->workbook = workbook_new(QFile::encodeName(path).constData());
+    if (d->workbook)
+        d->sheet = workbook_add_worksheet(d->workbook, nullptr);
+    if (!d->sheet)
+        d->error = QStringLiteral("cannot start a workbook");
+}
+
+XlsxWriter::~XlsxWriter()
+{
+    if (d->workbook)
+        close();
+}
+
+bool XlsxWriter::isOpen() const
+{
+    return d->workbook && d->sheet;
+}
+
+QString XlsxWriter::path() const
+{
+    return d->path;
+}
+
+void XlsxWriter::writeText(int row, int column, const QString& text, double fontSize)
+{
+    if (!isOpen() || row < 0 || column < 0)
+        return;
+    const QByteArray utf8 = text.toUtf8();
+    d->note(worksheet_write_string(d->sheet, lxw_row_t(row), lxw_col_t(column), utf8.constData(),
+                                   d->fontFormat(fontSize)));
+}
+
+void XlsxWriter::writeNumber(int row, int column, double value)
+{
+    if (!isOpen() || row < 0 || column < 0)
+        return;
+    d->note(worksheet_write_number(d->sheet, lxw_row_t(row), lxw_col_t(column), value, nullptr));
+}
+
+void XlsxWriter::writeValue(int row, int column, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        writeNumber(row, column, value.toDouble());
+        return;
+    case QMetaType::Bool:
+        // As the office's data stores a yes: -1.
+        writeNumber(row, column, value.toBool() ? -1 : 0);
+        return;
+    default: {
+        const QString text = value.toString();
+        if (!text.isEmpty())
+            writeText(row, column, text);
+    }
+    }
+}
+
+void XlsxWriter::setColumnWidth(int column, double width)
+{
+    if (!isOpen() || column < 0)
+        return;
+    d->note(worksheet_set_column(d->sheet, lxw_col_t(column), lxw_col_t(column), width, nullptr));
+}
+
+bool XlsxWriter::close()
+{
+    if (!d->workbook)
+        return false;
+    const lxw_error rc = workbook_close(d->workbook);
+    d->workbook = nullptr;
+    d->sheet = nullptr;
+    d->fontFormats.clear();
+    if (rc != LXW_NO_ERROR) {
+        d->error = QString::fromUtf8(lxw_strerror(rc));
+        return false;
+    }
+    return QFileInfo::exists(d->path);
+}
+
+QString XlsxWriter::errorText() const
+{
+    return d->error;
+}
+
+QString newExportPath(const QString& hint)
+{
+    QString stem;
+    for (QChar c : hint.trimmed()) {
+        if (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_'))
+            stem += c;
+    }
+    if (stem.isEmpty())
+        stem = QStringLiteral("Keln");
+    const QString folder = QDir(QDir::tempPath()).filePath(QStringLiteral("keln-export"));
+    QDir().mkpath(folder);
+    const QString base = stem + QLatin1Char('-') + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString path = QDir(folder).filePath(base + QStringLiteral(".xlsx"));
+    for (int n = 1; QFileInfo::exists(path); ++n)
+        path = QDir(folder).filePath(base + QLatin1Char('-') + QString::number(n) + QStringLiteral(".xlsx"));
+    return path;
+}
+
+bool openWorkbook(const QString& path)
+{
+    return openUrl(QUrl::fromLocalFile(path));
+}
+
+} // namespace platform
