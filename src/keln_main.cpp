@@ -1,1 +1,25 @@
-int main() { return 0; }
+// Keln: the office program. It starts at the log-in window; a successful
+// log-in opens the main window, and the program ends when that closes.
+#include "app/forms.h"
+#include "app/frmLogin.h"
+#include "app/login.h"
+#include "platform/msgbox.h"
+#include "platform/settings.h"
+#include "platform/singleinstance.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(platform::kProgramTitle));
+
+    // Held for the whole run: a second copy on the same program folder
+    // is refused before it opens any data.
+    platform::SingleInstance instance(platform::instanceName(QStringLiteral("Keln"), platform::programFolder()));
+    if (app::login::refuseSecondCopy(instance))
+        return 0;
+
+    app::forms::show<frmLogin>();
+    return app.exec();
+}

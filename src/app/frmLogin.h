@@ -1,0 +1,32 @@
+#pragma once
+// The log-in window, the first window of the program: the operator picks
+// the work set or the practice set, his name and his password.
+#include <QWidget>
+#include <array>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class frmLogin : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmLogin(QWidget* parent = nullptr);
+    ~frmLogin() override;
+
+    QComboBox* Text1 = nullptr;                // operator name
+    QLineEdit* Text2 = nullptr;                // password
+    std::array<QRadioButton*, 2> Option1 {};  // 0 work set, 1 practice set
+    QPushButton* command1 = nullptr;           // log in
+    QPushButton* command3 = nullptr;           // close
+
+    void Form_Load();
+    void Option1_Click(int index);
+    void command1_Click();
+    void command3_Click();
+
+private:
+    void fillOperators(const QStringList& names);
+    bool m_loggedIn = false;
+};
