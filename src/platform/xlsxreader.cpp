@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <freexl.h>
 #include <pugixml.hpp>
 #include <unzip.h>
 
@@ -20,6 +21,8 @@ namespace {
 // its own column-width setting shows it without them.
 constexpr double kDigitWidth = 7;
 constexpr double kMarginPixels = 5;
+// An .xls workbook's default font (Arial 10); its fonts are not read.
+constexpr double kXlsDefaultFontSize = 10;
 
 class ZipArchive {
 public:
@@ -220,14 +223,85 @@ std::optional<double> Worksheet::columnWidth(int column) const
     return std::round(chars * 100) / 100;
 }
 
-bool XlsxReader::load(const QString& path)
+bool WorkbookReader::load(const QString& path)
 {
     m_sheets.clear();
     m_error.clear();
-    if (!QFileInfo::exists(path)) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
         m_error = QStringLiteral("no such file");
         return false;
     }
+    // Excel 97-2003 workbooks are compound documents; .xlsx ones are zip archives.
+    static const QByteArray compoundDocument("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    const bool xls = file.read(8) == compoundDocument;
+    file.close();
+    return xls ? loadXls(path) : loadXlsx(path);
+}
+
+bool WorkbookReader::loadXls(const QString& path)
+{
+    const void* handle = nullptr;
+    if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK) {
+        m_error = QStringLiteral("not a workbook");
+        return false;
+    }
+    unsigned int count = 0;
+    freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count);
+    for (unsigned short i = 0; i < count; ++i) {
+        Worksheet sheet;
+        sheet.m_defaultFontSize = kXlsDefaultFontSize;
+        const char* name = nullptr;
+        if (freexl_get_worksheet_name(handle, i, &name) == FREEXL_OK && name)
+            sheet.m_name = QString::fromUtf8(name);
+        unsigned int rows = 0;
+        unsigned short columns = 0;
+        if (freexl_select_active_worksheet(handle, i) != FREEXL_OK ||
+            freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK) {
+            freexl_close(handle);
+            m_sheets.clear();
+            m_error = QStringLiteral("a worksheet cannot be read");
+            return false;
+        }
+        for (unsigned int r = 0; r < rows; ++r) {
+            for (unsigned short c = 0; c < columns; ++c) {
+                FreeXL_CellValue value;
+                if (freexl_get_cell_value(handle, r, c, &value) != FREEXL_OK)
+                    continue;
+                SheetCell cell;
+                switch (value.type) {
+                case FREEXL_CELL_INT:
+                    cell.type = SheetCell::Type::Number;
+                    cell.number = value.value.int_value;
+                    break;
+                case FREEXL_CELL_DOUBLE:
+                    cell.type = SheetCell::Type::Number;
+                    cell.number = value.value.double_value;
+                    break;
+                case FREEXL_CELL_TEXT:
+                case FREEXL_CELL_SST_TEXT:
+                case FREEXL_CELL_DATE:
+                case FREEXL_CELL_DATETIME:
+                case FREEXL_CELL_TIME:
+                    cell.type = SheetCell::Type::Text;
+                    cell.text = QString::fromUtf8(value.value.text_value);
+                    break;
+                default:
+                    continue;
+                }
+                sheet.m_cells.insert(Worksheet::key(int(r), c), cell);
+                sheet.m_rows = std::max(sheet.m_rows, int(r) + 1);
+                sheet.m_columns = std::max(sheet.m_columns, int(c) + 1);
+            }
+        }
+        m_sheets.append(sheet);
+    }
+    freexl_close(handle);
+    return true;
+}
+
+bool WorkbookReader::loadXlsx(const QString& path)
+{
     ZipArchive zip(path);
     if (!zip.isOpen()) {
         m_error = QStringLiteral("not a workbook");
@@ -349,7 +423,7 @@ bool XlsxReader::load(const QString& path)
     return true;
 }
 
-QStringList XlsxReader::sheetNames() const
+QStringList WorkbookReader::sheetNames() const
 {
     QStringList names;
     for (const Worksheet& s : m_sheets)
@@ -357,12 +431,12 @@ QStringList XlsxReader::sheetNames() const
     return names;
 }
 
-const Worksheet* XlsxReader::sheet(int index) const
+const Worksheet* WorkbookReader::sheet(int index) const
 {
     return index >= 0 && index < m_sheets.size() ? &m_sheets.at(index) : nullptr;
 }
 
-const Worksheet* XlsxReader::sheet(const QString& name) const
+const Worksheet* WorkbookReader::sheet(const QString& name) const
 {
     for (const Worksheet& s : m_sheets) {
         if (s.name().compare(name, Qt::CaseInsensitive) == 0)

@@ -1,6 +1,7 @@
 #pragma once
-// Reads an .xlsx workbook back: every worksheet's cells, merged ranges,
-// column widths and the font size of each cell's style. Used to import
+// Reads a workbook back: an .xlsx workbook with every worksheet's cells,
+// merged ranges, column widths and the font size of each cell's style, or an
+// older .xls workbook (Excel 97-2003) with its cells only. Used to import
 // customer lists and to check what the exports wrote.
 #include <QHash>
 #include <QList>
@@ -33,17 +34,17 @@ public:
     // booleans as "TRUE"/"FALSE", empty cells as "".
     QString text(int row, int column) const;
     // The font size of the cell's style; the workbook's default font size
-    // for a cell without one.
+    // for a cell without one (and for every cell of an .xls workbook).
     double fontSize(int row, int column) const;
     // The width set for the column, in the spreadsheet's character units as
     // its own column-width setting shows it; none when the column keeps the
-    // sheet's standard width.
+    // sheet's standard width (and always none in an .xls workbook).
     std::optional<double> columnWidth(int column) const;
     // Merged ranges: x is the first column, y the first row.
     QList<QRect> mergedRanges() const { return m_merged; }
 
 private:
-    friend class XlsxReader;
+    friend class WorkbookReader;
     QString m_name;
     int m_rows = 0;
     int m_columns = 0;
@@ -55,10 +56,10 @@ private:
     double m_defaultFontSize = 11;
 };
 
-class XlsxReader {
+class WorkbookReader {
 public:
-    // Reads the whole workbook; false (with errorText()) when the file is
-    // missing or is no readable .xlsx workbook.
+    // Reads the whole workbook, .xlsx or .xls as its content shows; false
+    // (with errorText()) when the file is missing or is no readable workbook.
     bool load(const QString& path);
     QString errorText() const { return m_error; }
 
@@ -69,6 +70,9 @@ public:
     const Worksheet* sheet(const QString& name) const;
 
 private:
+    bool loadXlsx(const QString& path);
+    bool loadXls(const QString& path);
+
     QList<Worksheet> m_sheets;
     QString m_error;
 };

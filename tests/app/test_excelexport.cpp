@@ -58,6 +58,7 @@ private slots:
     void queryRowsPastedFromA1();
     void failedQueryGivesEmptyWorkbook();
     void readerTakesWorkbooksOfOtherMakers();
+    void readerTakesOlderXlsWorkbooks();
     void readerRefusesWhatIsNoWorkbook();
 
 private:
@@ -68,7 +69,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_temp;
     QByteArray m_oldTmp;
     bool m_hadTmp = false;
-    platform::XlsxReader m_reader;
+    platform::WorkbookReader m_reader;
 };
 
 void TestExcelExport::init()
@@ -329,6 +330,32 @@ void TestExcelExport::readerTakesWorkbooksOfOtherMakers()
     QCOMPARE(sheet->rowCount(), 3);
 }
 
+void TestExcelExport::readerTakesOlderXlsWorkbooks()
+{
+    // An Excel 97-2003 workbook in the customer export's layout.
+    const QString fixture = qEnvironmentVariable("KELN_SOURCE_DIR") + "/tests/fixtures/xls/customers.xls";
+    QVERIFY(m_reader.load(fixture));
+    QCOMPARE(m_reader.sheetNames(), QStringList({"sheet1", "备用"}));
+    const platform::Worksheet* sheet = m_reader.sheet("Sheet1");
+    QVERIFY(sheet);
+    QCOMPARE(sheet->text(0, 1), QString("客户"));
+    QCOMPARE(sheet->text(0, 10), QString("剩余票数"));
+    QCOMPARE(sheet->text(1, 0), QString("0012"));
+    QCOMPARE(sheet->cell(1, 0).type, SheetCell::Type::Text);
+    QCOMPARE(sheet->text(1, 3), QString("13800138000"));
+    QCOMPARE(sheet->cell(1, 6).type, SheetCell::Type::Empty);
+    QCOMPARE(sheet->cell(1, 7).type, SheetCell::Type::Number);
+    QCOMPARE(sheet->text(1, 7), QString("100"));
+    QCOMPARE(sheet->text(1, 9), QString("12.5"));
+    QCOMPARE(sheet->text(2, 1), QString("Acme 公司"));
+    QCOMPARE(sheet->text(2, 6), QString("周末不送"));
+    QCOMPARE(sheet->text(4, 0), QString("2024-01-05"));
+    QCOMPARE(sheet->rowCount(), 5);
+    QCOMPARE(sheet->columnCount(), 11);
+    QCOMPARE(sheet->columnWidth(0), std::nullopt);
+    QCOMPARE(m_reader.sheet(1)->text(0, 0), QString("x"));
+}
+
 void TestExcelExport::readerRefusesWhatIsNoWorkbook()
 {
     QVERIFY(!m_reader.load(m_temp->filePath("missing.xlsx")));
@@ -338,6 +365,13 @@ void TestExcelExport::readerRefusesWhatIsNoWorkbook()
     text.close();
     QVERIFY(!m_reader.load(text.fileName()));
     QVERIFY(!m_reader.errorText().isEmpty());
+    QCOMPARE(m_reader.sheetCount(), 0);
+    // A compound document cut short is no workbook either.
+    QFile cut(m_temp->filePath("cut.xls"));
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(100, '\0'));
+    cut.close();
+    QVERIFY(!m_reader.load(cut.fileName()));
     QCOMPARE(m_reader.sheetCount(), 0);
 }
 
