@@ -1,8 +1,10 @@
 #include "app/changePwd.h"
 
+#include "app/framewindow.h"
 #include "app/module1.h"
 #include "app/operators.h"
 #include "platform/msgbox.h"
+#include "platform/units.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -39,6 +41,13 @@ changePwd::changePwd(QWidget* parent) : QWidget(parent)
     buttons->addWidget(command2);
     buttons->addWidget(command3);
     grid->addLayout(buttons, 4, 0, 1, 2);
+
+    // This window has the banner's background colour of its own.
+    QPalette back = palette();
+    back.setColor(QPalette::Window, platform::colorFromNumber(app::kBannerBackColor));
+    setPalette(back);
+    setAutoFillBackground(true);
+    app::useFrameBanner(this, grid, app::BannerOptions{false, nullptr});
 
     connect(command2, &QPushButton::clicked, this, &changePwd::command2_Click);
     connect(command3, &QPushButton::clicked, this, &changePwd::command3_Click);

@@ -1,11 +1,13 @@
 #include "app/frmLogin.h"
 
 #include "app/forms.h"
+#include "app/framewindow.h"
 #include "app/login.h"
 #include "app/module1.h"
 #include "main/frmMain.h"
 #include "platform/msgbox.h"
 #include "platform/settings.h"
+#include "platform/units.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -61,12 +63,24 @@ frmLogin::frmLogin(QWidget* parent) : QWidget(parent)
     auto* options = new QHBoxLayout;
     options->addWidget(Option1[0]);
     options->addWidget(Option1[1]);
+    options->addStretch();
     grid->addLayout(options, 2, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(command1);
     buttons->addWidget(command3);
     grid->addLayout(buttons, 3, 0, 1, 2);
+
+    // The painter puts bmp/icon.bmp into this holder on every paint.
+    Image3 = new QLabel(this);
+    Image3->setObjectName(QStringLiteral("Image3"));
+    Image3->setScaledContents(true);
+    Image3->setGeometry(platform::twipsToPixels(3480), platform::twipsToPixels(360), platform::twipsToPixels(1335),
+                        platform::twipsToPixels(1335));
+    const QMargins m = grid->contentsMargins();
+    grid->setContentsMargins(m.left(), platform::twipsToPixels(360 + 1335 + 120), m.right(), m.bottom());
+    setMinimumWidth(platform::twipsToPixels(6000));
+    app::useFrameBanner(this, grid, app::BannerOptions{true, Image3});
 
     connect(command1, &QPushButton::clicked, this, &frmLogin::command1_Click);
     connect(command3, &QPushButton::clicked, this, &frmLogin::command3_Click);

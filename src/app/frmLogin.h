@@ -5,6 +5,7 @@
 #include <array>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -20,6 +21,7 @@ public:
     std::array<QRadioButton*, 2> Option1 {};  // 0 work set, 1 practice set
     QPushButton* command1 = nullptr;           // log in
     QPushButton* command3 = nullptr;           // close
+    QLabel* Image3 = nullptr;                  // the icon picture
 
     void Form_Load();
     void Option1_Click(int index);

@@ -13,7 +13,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-frmNetSet::frmNetSet(QWidget* parent) : QWidget(parent)
+frmNetSet::frmNetSet(QWidget* parent)
+    : AdministratorWindow(QStringLiteral("您无权设置工作模式"), QStringLiteral("工作模式设置"), parent)
 {
     setObjectName(QStringLiteral("frmNetSet"));
     setWindowTitle(QStringLiteral("工作模式设置"));
@@ -60,35 +61,17 @@ frmNetSet::frmNetSet(QWidget* parent) : QWidget(parent)
     main->addWidget(Frame1);
     main->addWidget(Frame2);
     main->addLayout(buttons);
+    app::useFrameBanner(this, main);
 
     Form_Load();
 }
 
 frmNetSet::~frmNetSet() = default;
 
-bool frmNetSet::allowed()
-{
-    if (app::IsAdministrator(app::shared().UserRights))
-        return true;
-    platform::MsgBox(QStringLiteral("您无权设置工作模式"), platform::vbCritical, QStringLiteral("工作模式设置"));
-    return false;
-}
-
-void frmNetSet::setVisible(bool visible)
-{
-    if (visible && m_refused) {
-        deleteLater();
-        return;
-    }
-    QWidget::setVisible(visible);
-}
-
 void frmNetSet::Form_Load()
 {
-    if (!allowed()) {
-        m_refused = true;
+    if (!allowOpening())
         return;
-    }
     const std::optional<app::workmode::Setting> stored = app::workmode::read(platform::programFolder());
     if (!stored)
         return;

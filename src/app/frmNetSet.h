@@ -2,7 +2,7 @@
 // The work mode of this station: its own work set, or the work set of a
 // server reached through a shared folder. Only an administrator may open
 // it or act in it.
-#include <QWidget>
+#include "app/framewindow.h"
 
 class QGroupBox;
 class QLabel;
@@ -10,7 +10,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class frmNetSet : public QWidget {
+class frmNetSet : public app::AdministratorWindow {
     Q_OBJECT
 public:
     explicit frmNetSet(QWidget* parent = nullptr);
@@ -31,9 +31,4 @@ public:
     void command1_Click();
     void command2_Click();
 
-    void setVisible(bool visible) override;
-
-private:
-    bool allowed();
-    bool m_refused = false;
 };

@@ -1,5 +1,6 @@
 #include "app/frmabout.h"
 
+#include "app/framewindow.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
 
@@ -71,6 +72,7 @@ frmabout::frmabout(QWidget* parent) : QWidget(parent)
     grid->addWidget(Label1, 4, 2);
     grid->addWidget(Label6, 5, 1, 1, 2);
     grid->setColumnStretch(2, 1);
+    app::useFrameBanner(this, grid);
 }
 
 frmabout::~frmabout() = default;

@@ -24,7 +24,8 @@ const QString kUserTitle = QStringLiteral("用户管理");
 
 } // namespace
 
-from1::from1(QWidget* parent) : QWidget(parent)
+from1::from1(QWidget* parent)
+    : AdministratorWindow(QStringLiteral("您无权管理操作员"), kUserTitle, parent)
 {
     setObjectName(QStringLiteral("from1"));
     setWindowTitle(QStringLiteral("操作员管理"));
@@ -87,6 +88,7 @@ from1::from1(QWidget* parent) : QWidget(parent)
     auto* main = new QHBoxLayout(this);
     main->addWidget(DataGrid1);
     main->addLayout(right);
+    app::useFrameBanner(this, main);
 
     Form_Load();
 }
@@ -98,32 +100,13 @@ std::array<QCheckBox*, 10> from1::rightBoxes() const
     return {e_cust, e_conn, e_sals, d_cust, d_conn, d_sals, b_rept, a_chan, b_work, b_cust};
 }
 
-bool from1::allowed()
-{
-    if (app::IsAdministrator(app::shared().UserRights))
-        return true;
-    platform::MsgBox(QStringLiteral("您无权管理操作员"), platform::vbCritical, kUserTitle);
-    return false;
-}
-
 void from1::Form_Load()
 {
     // The menu is offered to administrators only, but the window does not
     // rely on how it was reached.
-    if (!allowed()) {
-        m_refused = true;
+    if (!allowOpening())
         return;
-    }
     DataGridFresh();
-}
-
-void from1::setVisible(bool visible)
-{
-    if (visible && m_refused) {
-        deleteLater();
-        return;
-    }
-    QWidget::setVisible(visible);
 }
 
 std::optional<qint64> from1::chosenKey() const

@@ -1,6 +1,7 @@
 #pragma once
 // Operator management: the accounts, their passwords and rights. Only an
 // administrator may open it or act in it.
+#include "app/framewindow.h"
 #include "app/operators.h"
 
 #include <QWidget>
@@ -13,7 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
-class from1 : public QWidget {
+class from1 : public app::AdministratorWindow {
     Q_OBJECT
 public:
     explicit from1(QWidget* parent = nullptr);
@@ -50,13 +51,9 @@ public:
     void command4_Click();
     void command2_Click();
 
-    void setVisible(bool visible) override;
-
 private:
     std::optional<qint64> chosenKey() const;
     void refresh(std::optional<qint64> choose);
-    bool allowed();
     // Shows why a command was not done; true when it was.
     bool succeeded(app::operators::Outcome outcome, const QString& failure);
-    bool m_refused = false;
 };

@@ -7,7 +7,10 @@
 #include "platform/msgbox.h"
 #include "testenv.h"
 
+#include <QAbstractButton>
 #include <QString>
+#include <QtTest>
+#include <algorithm>
 #include <memory>
 
 namespace apptest {
@@ -28,6 +31,13 @@ inline void endProgram(std::unique_ptr<testenv::ProgramFolder>& home)
 {
     app::forms::unloadAllExcept(nullptr);
     home.reset();
+}
+
+// Clicks an option button on its mark: a button wider than its caption
+// takes no click beside the caption.
+inline void clickOption(QAbstractButton* option)
+{
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(std::min(8, option->width() / 2), option->height() / 2));
 }
 
 } // namespace apptest

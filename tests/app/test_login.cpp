@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -159,10 +160,10 @@ private slots:
             addOperator(*practice, QStringLiteral("trainee"), QVariant());
         }
         frmLogin* w = openLogin();
-        QTest::mouseClick(w->Option1[1], Qt::LeftButton);
+        apptest::clickOption(w->Option1[1]);
         QCOMPARE(comboItems(w->Text1), (QStringList{"system", "trainee"}));
         QCOMPARE(app::shared().ConnStr, app::connStrFor(home->practiceSet()));
-        QTest::mouseClick(w->Option1[0], Qt::LeftButton);
+        apptest::clickOption(w->Option1[0]);
         QCOMPARE(comboItems(w->Text1), QStringList{"system"});
         QCOMPARE(app::shared().ConnStr, app::connStrFor(home->workSet()));
     }
@@ -351,6 +352,17 @@ private slots:
         QVERIFY(login.isNull());
     }
 
+    void showsTheInstallationsIconOverTheBanner()
+    {
+        QDir().mkpath(home->file(QStringLiteral("bmp")));
+        QVERIFY(QFile::copy(qEnvironmentVariable("KELN_SOURCE_DIR") + QStringLiteral("/assets/bmp/icon.bmp"),
+                            home->file(QStringLiteral("bmp/icon.bmp"))));
+        frmLogin* w = openLogin();
+        w->grab();  // one paint
+        QVERIFY(!w->Image3->pixmap().isNull());
+        QCOMPARE(w->Image3->geometry().topLeft(), QPoint(3480 / 15, 360 / 15));
+    }
+
     void closeButtonUnloadsTheWindow()
     {
         QPointer<frmLogin> login(openLogin());
@@ -374,8 +386,8 @@ private slots:
 
         // Reached after a look at the practice set, the work set still leads
         // to the server, even though the option lists the local operators.
-        QTest::mouseClick(w->Option1[1], Qt::LeftButton);
-        QTest::mouseClick(w->Option1[0], Qt::LeftButton);
+        apptest::clickOption(w->Option1[1]);
+        apptest::clickOption(w->Option1[0]);
         QCOMPARE(comboItems(w->Text1), QStringList{"system"});
         logInWith(w, QStringLiteral("server-op"), QStringLiteral("pw"));
         QCOMPARE(platform::MsgBoxHook::count(), 0);

@@ -89,10 +89,10 @@ private slots:
     {
         frmNetSet* w = openWindow();
         QVERIFY(w->Option3->isChecked());
-        QTest::mouseClick(w->Option1, Qt::LeftButton);
+        apptest::clickOption(w->Option1);
         QVERIFY(w->Option1->isChecked() && !w->Option3->isChecked());
         QVERIFY(w->Text1->isEnabled() && w->command1->isEnabled());
-        QTest::mouseClick(w->Option2, Qt::LeftButton);
+        apptest::clickOption(w->Option2);
         QVERIFY(!w->Option1->isChecked());
         QVERIFY(!w->Text1->isEnabled() && !w->command1->isEnabled());
     }
@@ -100,7 +100,7 @@ private slots:
     void saveStoresTheModeAndTheTrimmedShare()
     {
         frmNetSet* w = openWindow();
-        QTest::mouseClick(w->Option1, Qt::LeftButton);
+        apptest::clickOption(w->Option1);
         w->Text1->setText(QStringLiteral("  /mnt/srv/zelmo$ "));
         QTest::mouseClick(w->command2, Qt::LeftButton);
         QCOMPARE(platform::MsgBoxHook::last().prompt, QStringLiteral("设置成功,重新启动程序后生效！"));
@@ -109,19 +109,19 @@ private slots:
         QCOMPARE(app::shared().ConnStr, app::connStrFor(home->practiceSet()));  // counts from the next start
 
         // Standalone keeps the share; back in workstation mode it shows again.
-        QTest::mouseClick(w->Option3, Qt::LeftButton);
+        apptest::clickOption(w->Option3);
         QTest::mouseClick(w->command2, Qt::LeftButton);
         QCOMPARE(stored(), qMakePair(QStringLiteral("3"), QStringLiteral("/mnt/srv/zelmo$")));
         app::forms::unloadAllExcept(nullptr);
         w = openWindow();
-        QTest::mouseClick(w->Option1, Qt::LeftButton);
+        apptest::clickOption(w->Option1);
         QCOMPARE(w->Text1->text(), QStringLiteral("/mnt/srv/zelmo$"));
     }
 
     void workstationWithoutAShareStoresNothing()
     {
         frmNetSet* w = openWindow();
-        QTest::mouseClick(w->Option1, Qt::LeftButton);
+        apptest::clickOption(w->Option1);
         w->Text1->setText(QStringLiteral("   "));
         QTest::mouseClick(w->command2, Qt::LeftButton);
         QCOMPARE(platform::MsgBoxHook::count(), 1);
@@ -134,7 +134,7 @@ private slots:
         QFile::remove(home->workSet());
         frmNetSet* w = openWindow();
         QVERIFY(!w->Option1->isChecked() && !w->Option2->isChecked() && !w->Option3->isChecked());
-        QTest::mouseClick(w->Option2, Qt::LeftButton);
+        apptest::clickOption(w->Option2);
         QTest::mouseClick(w->command2, Qt::LeftButton);
         QCOMPARE(platform::MsgBoxHook::count(), 1);
         QVERIFY(platform::MsgBoxHook::last().prompt != QStringLiteral("设置成功,重新启动程序后生效！"));
@@ -174,7 +174,7 @@ private slots:
         }
 
         frmNetSet* w = openWindow();
-        QTest::mouseClick(w->Option1, Qt::LeftButton);
+        apptest::clickOption(w->Option1);
         w->Text1->setText(typed.contains(QLatin1String("%1")) ? typed.arg(share) : typed);
         QTest::mouseClick(w->command1, Qt::LeftButton);
         QCOMPARE(platform::MsgBoxHook::count(), 1);
@@ -196,7 +196,7 @@ private slots:
         app::shared().UserRights = kAdminRights;
         frmNetSet* w = openWindow();
         app::shared().UserRights = QStringLiteral("per=0;");
-        QTest::mouseClick(w->Option2, Qt::LeftButton);
+        apptest::clickOption(w->Option2);
         QTest::mouseClick(w->command2, Qt::LeftButton);
         QCOMPARE(platform::MsgBoxHook::last().prompt, QStringLiteral("您无权设置工作模式"));
         QCOMPARE(stored().first, QStringLiteral("3"));
