@@ -3,9 +3,41 @@
 // bar and toolbar through which every other window is reached.
 #include <QMainWindow>
 
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QTableView;
+
+namespace db {
+class TableModel;
+}
+
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;
+
+    // The three lists. Other windows read them by column number through
+    // their models (one model row per grid row below the header).
+    QTableView* DataGrid1 = nullptr;  // customers, column 0 the key
+    QTableView* DataGrid2 = nullptr;  // calls, column 0 the call key
+    QTableView* datagrid3 = nullptr;  // orders, column 0 the tick, 1 the order key
+
+    // The date range of the call, order and cash lists, and the operator
+    // filter (its first entry is empty: every operator).
+    QDateEdit* Stardate = nullptr;
+    QDateEdit* Enddate = nullptr;
+    QComboBox* czz = nullptr;
+
+    // The status row the list loaders write.
+    QLabel* custnum = nullptr;
+    QLabel* SalesNun = nullptr;
+    QLabel* SalesRec = nullptr;
+    QLabel* SalesHP = nullptr;
+    QLabel* RepXJCR = nullptr;
+
+    db::TableModel* customerModel() const;
+    db::TableModel* callModel() const;
+    db::TableModel* orderModel() const;
 };
