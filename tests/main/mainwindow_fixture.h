@@ -1,0 +1,53 @@
+#pragma once
+// A program folder with a fresh work set, the shared variables pointing at
+// it and a loaded main window, for the tests of the main window's lists.
+#include "app/forms.h"
+#include "app/module1.h"
+#include "db/database.h"
+#include "db/writer.h"
+#include "main/frmMain.h"
+#include "testenv.h"
+
+#include <QDateEdit>
+#include <QtTest>
+#include <memory>
+
+struct MainWindowFixture {
+    std::unique_ptr<testenv::ProgramFolder> folder;
+    std::unique_ptr<db::Database> db;
+    frmMain* frm = nullptr;
+
+    void start()
+    {
+        app::resetShared();
+        folder = std::make_unique<testenv::ProgramFolder>();
+        db = folder->open();
+        app::shared().ConnStr = folder->connStr();
+        app::shared().UserRights = QStringLiteral("per=1;b_cust=1;");
+        frm = app::forms::load<frmMain>();
+    }
+
+    void stop()
+    {
+        app::forms::unload(frm);
+        frm = nullptr;
+        db.reset();
+        folder.reset();
+        app::resetShared();
+    }
+
+    void setRange(const QString& from, const QString& to)
+    {
+        frm->Stardate->setDate(QDate::fromString(from, Qt::ISODate));
+        frm->Enddate->setDate(QDate::fromString(to, Qt::ISODate));
+    }
+
+    // Inserts a row as the windows write one; fails the test on error.
+    qint64 insert(const QString& table, const db::FieldValues& fields)
+    {
+        auto r = db::insertRow(*db, table, fields);
+        if (!r || !r->refused.isEmpty())
+            qFatal("cannot write the test row into %s", qPrintable(table));
+        return r->insertId;
+    }
+};
