@@ -370,6 +370,13 @@ void TableModel::setColumnAlignment(int column, Qt::Alignment alignment)
         emit dataChanged(index(0, column), index(m_rows - 1, column), {Qt::TextAlignmentRole});
 }
 
+void TableModel::setFixedColumnCount(int count)
+{
+    m_fixedColumns = count;
+    if (m_rows > 0 && m_captions.size() > 0)
+        emit dataChanged(index(0, 0), index(m_rows - 1, int(m_captions.size()) - 1), {Qt::BackgroundRole});
+}
+
 int TableModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_rows;
@@ -394,6 +401,8 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
         return text(index.row(), index.column());
     case Qt::BackgroundRole: {
+        if (index.column() < m_fixedColumns)
+            return platform::colorFromNumber(0x8000000F);  // button face
         const quint32 color = rowColorNumber(index.row());
         if (color == kNoColor)
             return {};

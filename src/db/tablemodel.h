@@ -124,6 +124,9 @@ public:
     using Format = QString (*)(const QString& text, bool isNull);
     void setColumnFormat(int column, Format format);
     void setColumnAlignment(int column, Qt::Alignment alignment);
+    // The first `count` columns are fixed, as the header row is: they keep
+    // the button colour whatever their row's colour (kept across loads).
+    void setFixedColumnCount(int count);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -146,6 +149,7 @@ private:
     QHash<qsizetype, QString> m_written;  // cells written by code after the load
     QHash<int, Format> m_formats;
     QHash<int, Qt::Alignment> m_alignments;
+    int m_fixedColumns = 0;
 };
 
 } // namespace db

@@ -66,6 +66,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     DataGrid1 = makeGrid(central, "DataGrid1");
     DataGrid2 = makeGrid(central, "DataGrid2");
     datagrid3 = makeGrid(central, "datagrid3");
+    orderModel()->setFixedColumnCount(1);  // the tick column
 
     custnum = makeLabel(central, "custnum");
     SalesNun = makeLabel(central, "SalesNun");

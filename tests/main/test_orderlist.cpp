@@ -251,6 +251,10 @@ private slots:
         // for the closed one.
         const int late = rowOf(QStringLiteral("late"));
         QCOMPARE(grid()->data(grid()->index(late, 5), Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 0));
+        QCOMPARE(grid()->data(grid()->index(late, 17), Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 0));
+        // The tick column is fixed and keeps the fixed cells' colour.
+        QCOMPARE(grid()->data(grid()->index(late, 0), Qt::BackgroundRole).value<QColor>(),
+                 QGuiApplication::palette().color(QPalette::Button));
         QCOMPARE(grid()->data(grid()->index(rowOf(QStringLiteral("closed")), 5), Qt::BackgroundRole).value<QColor>(),
                  QGuiApplication::palette().color(QPalette::Base));
     }
