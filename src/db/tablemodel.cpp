@@ -186,10 +186,12 @@ qint64 GridQuery::toInt(int i) const
 
 QByteArrayView GridQuery::utf8(int i) const
 {
-    if (isNull(i))
+    if (i < 0 || i >= m_columns)
         return {};
+    // No value gives no text; each call takes the connection's lock, so the
+    // type is not asked for separately.
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
-    return QByteArrayView(text, sqlite3_column_bytes(m_stmt, i));
+    return text ? QByteArrayView(text, sqlite3_column_bytes(m_stmt, i)) : QByteArrayView();
 }
 
 // ---- Builder ---------------------------------------------------------------
