@@ -53,6 +53,8 @@ QLabel* makeLabel(QWidget* parent, const char* name)
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
+    buildMenuBar();
+    buildToolbar();
 
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("centralWidget"));

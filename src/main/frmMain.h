@@ -40,4 +40,22 @@ public:
     db::TableModel* customerModel() const;
     db::TableModel* callModel() const;
     db::TableModel* orderModel() const;
+
+    // ---- Start-up, layout, skins, shutdown, caller-ID box ----------------
+    // (frmMain.cpp, frmMain_layout.cpp, frmMain_skins.cpp,
+    // frmMain_shutdown.cpp, frmMain_device.cpp)
+public slots:
+    void jdyh_Click();
+    void wxhf_Click();
+    void bluegw_Click();
+    void lsbh_Click();
+    void bkdefault_Click();
+    void mnuRepar_Click();
+    void mnuExit_Click();
+
+public:
+    // ---- Menus, toolbar, pop-up menu and commands ------------------------
+    // (frmMain_menus.cpp, frmMain_commands.cpp)
+    void buildMenuBar();
+    void buildToolbar();
 };

@@ -1,0 +1,4 @@
+#include "main/frmMain.h"
+
+void frmMain::buildMenuBar() {}
+void frmMain::buildToolbar() {}
