@@ -2,10 +2,10 @@
 // on the same file: the customer grid with every customer (loaded, and
 // loaded and painted), and the order grid for one day and for one month.
 //
-// "Bare" is the select alone on an open connection: prepared, bound, every
-// row stepped and every value read as stored, nothing converted. A loader
-// also opens the shared connection anew, as every handler does; that cost
-// (the key derivation of the keyed file) is measured on its own as well.
+// "Bare" is the select alone on a connection opened for it, as every
+// loader opens the shared connection anew (so both start from a cold page
+// cache): prepared, bound, every row stepped and every value read as
+// stored, nothing converted. The open itself is measured on its own too.
 #include "bench_data.h"
 
 #include "app/forms.h"
@@ -30,14 +30,6 @@ const QString& workSet()
 {
     static const QString path = benchdata::ensureWorkSet();
     return path;
-}
-
-db::Database& openWorkSet()
-{
-    static db::Database conn;
-    if (!conn.isOpen() && !conn.open(workSet(), benchdata::key()))
-        std::abort();
-    return conn;
 }
 
 frmMain* mainWindow()
@@ -67,7 +59,12 @@ QVariantList rangeParams(int days)
 // The select alone: the rows it returns.
 qint64 runBare(benchmark::State& state, const QString& sql, const QVariantList& params)
 {
-    auto query = db::GridQuery::run(openWorkSet(), sql, params);
+    db::Database conn;
+    if (!conn.open(workSet(), benchdata::key())) {
+        state.SkipWithError("cannot open the work set");
+        return 0;
+    }
+    auto query = db::GridQuery::run(conn, sql, params);
     if (!query) {
         state.SkipWithError("the select failed");
         return 0;

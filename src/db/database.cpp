@@ -1,7 +1,12 @@
 #include "db/database.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 #include <atomic>
+#include <map>
+#include <mutex>
+#include <openssl/evp.h>
 #include <sqlite3.h>
 
 namespace db {
@@ -26,6 +31,67 @@ Error notOpen()
     return Error{Error::NotOpen, 0, QStringLiteral("database not open")};
 }
 
+// Every handler opens its connection anew, and a keyed open spends tens of
+// milliseconds deriving the file key from the password on purpose. The
+// derived key of a file opened before is kept for the life of the process
+// (the password itself is held anyway) and handed to the engine as a raw
+// key, which skips the derivation.
+constexpr int kSaltBytes = 16;
+constexpr int kKdfIterations = 64000;  // the engine's default for these files
+constexpr int kKeyBytes = 32;
+
+std::mutex g_keyMutex;
+std::map<QByteArray, QByteArray>& keyCache()
+{
+    static std::map<QByteArray, QByteArray> cache;
+    return cache;
+}
+
+QByteArray readSalt(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray salt = f.read(kSaltBytes);
+    return salt.size() == kSaltBytes ? salt : QByteArray();
+}
+
+QByteArray cacheKey(const QByteArray& salt, const QByteArray& password)
+{
+    return salt + QCryptographicHash::hash(password, QCryptographicHash::Sha256);
+}
+
+// The engine's raw key form: the derived key and the file's salt in hex.
+QByteArray rawKeyText(const QByteArray& derived, const QByteArray& salt)
+{
+    return "x'" + derived.toHex() + salt.toHex() + "'";
+}
+
+QByteArray deriveKey(const QByteArray& password, const QByteArray& salt)
+{
+    QByteArray out(kKeyBytes, '\0');
+    if (PKCS5_PBKDF2_HMAC_SHA1(password.constData(), int(password.size()),
+                               reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
+                               kKdfIterations, kKeyBytes, reinterpret_cast<unsigned char*>(out.data()))
+        != 1)
+        return {};
+    return out;
+}
+
+// Opens the handle and applies `key`; then reads the schema, which tells
+// whether the key fits.
+int openKeyed(const QString& path, int flags, const QByteArray& key, sqlite3** out)
+{
+    sqlite3* handle = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
+    if (rc == SQLITE_OK && !key.isEmpty())
+        rc = sqlite3_key(handle, key.constData(), int(key.size()));
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    *out = handle;
+    return rc;
+}
+
 } // namespace
 
 Database::Database() = default;
@@ -47,34 +113,52 @@ Status Database::open(const QString& path, const QString& key, OpenMode mode)
     if (mode == OpenMode::CreateIfMissing)
         flags |= SQLITE_OPEN_CREATE;
 
+    const QByteArray password = key.toUtf8();
+    const QByteArray salt = password.isEmpty() ? QByteArray() : readSalt(path);
     sqlite3* handle = nullptr;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        Error e = errorOf(handle, rc);
-        sqlite3_close(handle);
-        return e;
+    int rc = SQLITE_NOTADB;
+    if (!salt.isEmpty()) {
+        QByteArray raw;
+        {
+            std::lock_guard lock(g_keyMutex);
+            auto it = keyCache().find(cacheKey(salt, password));
+            if (it != keyCache().end())
+                raw = it->second;
+        }
+        if (!raw.isEmpty()) {
+            rc = openKeyed(path, flags, raw, &handle);
+            if (rc != SQLITE_OK) {
+                sqlite3_close(handle);
+                handle = nullptr;
+                std::lock_guard lock(g_keyMutex);
+                keyCache().erase(cacheKey(salt, password));
+            }
+        }
     }
-    if (!key.isEmpty()) {
-        const QByteArray k = key.toUtf8();
-        rc = sqlite3_key(handle, k.constData(), int(k.size()));
+    if (!handle) {
+        // A wrong key reads as "not a database"; nothing has been written.
+        rc = openKeyed(path, flags, password, &handle);
         if (rc != SQLITE_OK) {
             Error e = errorOf(handle, rc);
             sqlite3_close(handle);
             return e;
         }
-    }
-    // The first read of the schema tells whether the key fits; a wrong key
-    // reads as "not a database" and nothing has been written.
-    rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        Error e = errorOf(handle, rc);
-        sqlite3_close(handle);
-        return e;
+        if (!salt.isEmpty()) {
+            const QByteArray derived = deriveKey(password, salt);
+            if (!derived.isEmpty()) {
+                std::lock_guard lock(g_keyMutex);
+                keyCache()[cacheKey(salt, password)] = rawKeyText(derived, salt);
+            }
+        }
     }
     sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     // A shared folder needs the rollback journal: WAL's shared memory does
     // not work across machines.
     sqlite3_exec(handle, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    // Every page of a keyed file is decrypted on read; a larger cache than
+    // the default 2 MB keeps the joins of the long lists from reading the
+    // same pages again.
+    sqlite3_exec(handle, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
 
     m_db = handle;
     m_path = path;

@@ -56,6 +56,26 @@ private slots:
         }
     }
 
+    void reopeningChecksTheKeyEveryTime()
+    {
+        testenv::ProgramFolder home;
+        const QString right = QString::fromUtf8(testenv::kTestPassword);
+        for (int i = 0; i < 3; ++i) {
+            db::Database conn;
+            QVERIFY(conn.open(home.workSet(), right));
+            QCOMPARE(conn.scalar(QStringLiteral("SELECT count(*) FROM sys_user"))->toInt(), 1);
+        }
+        // A key that fitted before does not let a wrong password in.
+        db::Database wrong;
+        QVERIFY(!wrong.open(home.workSet(), QStringLiteral("other")));
+        // Nor does it open another file that happens to lie at the same path.
+        QVERIFY(QFile::remove(home.workSet()));
+        QVERIFY(db::createDataSet(home.workSet(), QStringLiteral("second key"), db::DataFile::WorkSet));
+        db::Database old;
+        QVERIFY(!old.open(home.workSet(), right));
+        QVERIFY(old.open(home.workSet(), QStringLiteral("second key")));
+    }
+
     void unkeyedFileRefusesAKey()
     {
         testenv::ProgramFolder home;
