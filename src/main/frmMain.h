@@ -58,4 +58,173 @@ public:
     // (frmMain_menus.cpp, frmMain_commands.cpp)
     void buildMenuBar();
     void buildToolbar();
+    // The search row, the query button, the link label and the grids' own
+    // reactions (clicks, double-clicks, Enter); needs the grids and pickers.
+    void buildCommandControls();
+
+    // Menu bar. A top menu's menu action carries the menu's name as well, so
+    // disabling that action closes the whole menu.
+    QMenu* mnuFile = nullptr;
+    QAction* mnuInportdata = nullptr;
+    QAction* mnuExpExcel = nullptr;
+    QAction* sdfffff = nullptr;
+    QAction* mnubackup = nullptr;
+    QAction* mnuRepar = nullptr;
+    QAction* ffffffsdfasdf = nullptr;
+    QAction* mnuchangepwd = nullptr;
+    QMenu* mnuJBZL = nullptr;
+    QAction* mnucategory = nullptr;
+    QAction* mnuSP = nullptr;
+    QAction* mnuYWY = nullptr;
+    QAction* dffff5645 = nullptr;
+    QAction* mnuaddress = nullptr;
+    QAction* mnuPQ = nullptr;
+    QAction* mnuWorkModel = nullptr;
+    QAction* fffffffff = nullptr;
+    QAction* frmusermanage = nullptr;
+    QAction* nmuuserset = nullptr;
+    QAction* mnurecord = nullptr;
+    QMenu* mnu888 = nullptr;
+    QAction* mnuAddKH = nullptr;
+    QAction* mnuCust = nullptr;
+    QAction* mnuLDKH = nullptr;
+    QAction* mnuzx = nullptr;
+    QMenu* mnuYWGL = nullptr;
+    QAction* mnupaidanfff = nullptr;
+    QAction* mnusk = nullptr;
+    QAction* rterter = nullptr;
+    QAction* mnubackstor = nullptr;
+    QAction* ffffsfsafsaf = nullptr;
+    QAction* exportsaleeeeereee = nullptr;
+    QMenu* ddd = nullptr;
+    QAction* mnuJH = nullptr;
+    QAction* dddtreertwer = nullptr;
+    QAction* mnuaddgys = nullptr;
+    QAction* mnuGYS = nullptr;
+    QAction* mnu7890 = nullptr;
+    QAction* mnukcl = nullptr;
+    QAction* mnucktjb = nullptr;
+    QAction* mnurkcjb = nullptr;
+    QAction* mnurkmxb = nullptr;
+    QMenu* mnuGPGL = nullptr;
+    QAction* mnuGPJD = nullptr;
+    QAction* gpquery = nullptr;
+    QAction* mnugpsearch = nullptr;
+    QMenu* jhdsfasdfasfd = nullptr;
+    QAction* mnuyyds = nullptr;
+    QAction* mnuyunji = nullptr;
+    QAction* mnuyunqie = nullptr;
+    QAction* mnuGPTX = nullptr;
+    QMenu* dd = nullptr;
+    QAction* mnuDS = nullptr;
+    QAction* SPquery = nullptr;
+    QAction* mnuicspbp = nullptr;
+    QMenu* mnuTJBB = nullptr;
+    QAction* mnusalMX = nullptr;
+    QAction* mnupsjyw = nullptr;
+    QAction* erereee = nullptr;
+    QAction* mnuSZMXB = nullptr;
+    QAction* mnuXJPHB = nullptr;
+    QAction* mnuSalrep = nullptr;
+    QAction* mnuyear = nullptr;
+    QAction* mnuMonth = nullptr;
+    QAction* mnuDay = nullptr;
+    QAction* mnuYWYTJ = nullptr;
+    QAction* mnuProduct = nullptr;
+    QAction* mnuskfs = nullptr;
+    QAction* mnuCusttj = nullptr;
+    QAction* mnuRepPQTJ = nullptr;
+    QAction* ssss3253545646 = nullptr;
+    QAction* erwerwerwr = nullptr;
+    QAction* ederwerwerwer = nullptr;
+    QAction* asfdasdfasdf = nullptr;
+    QAction* mnukhqtmx = nullptr;
+    QAction* mnujyzk = nullptr;
+    QAction* hhhhhh = nullptr;
+    QAction* mnuprint = nullptr;
+    QAction* gzhpay = nullptr;
+    QMenu* mnusms = nullptr;
+    QAction* mnusendsms = nullptr;
+    QAction* ghhhhh = nullptr;
+    QAction* mnusmsCZ = nullptr;
+    QAction* mnueditpass = nullptr;
+    QAction* mnusmsset = nullptr;
+    QMenu* mnuchangepf = nullptr;
+    QAction* jdyh = nullptr;
+    QAction* wxhf = nullptr;
+    QAction* bluegw = nullptr;
+    QAction* lsbh = nullptr;
+    QAction* bkdefault = nullptr;
+    QMenu* mnuhelp = nullptr;
+    QAction* mnuhelponline = nullptr;
+    QAction* mnuwww = nullptr;
+    QAction* mnuAbout = nullptr;
+    QAction* mnuComHom = nullptr;
+    QAction* mnuTechSup = nullptr;
+    QAction* mnuExit = nullptr;  // a top-level item without a menu
+
+    // The order grid's pop-up menu, never shown in the menu bar.
+    QMenu* sssssright = nullptr;
+    QAction* mnupaidan = nullptr;
+    QAction* munplpd = nullptr;
+    QAction* mnusk2 = nullptr;
+    QAction* munplhd = nullptr;
+    QAction* alxplprint = nullptr;
+    QAction* exportsaleeee = nullptr;
+
+    // Toolbar: buttons by position from 1; each button's objectName and
+    // data() are its key ("export", "bumAddCust", "del", "refresh", "edit",
+    // "sk", "jh", "gys").
+    QToolBar* Toolbar1 = nullptr;
+    QAction* toolbarButton(int index) const;            // null outside 1..8
+    QAction* toolbarButton(const QString& key) const;   // null for no such key
+    void Toolbar1_ButtonClick(QAction* Button);
+
+    // Search row and query button.
+    QComboBox* strField = nullptr;
+    class QLineEdit* strKey = nullptr;
+    class QToolButton* command5 = nullptr;
+    class QToolButton* Command8 = nullptr;
+    QLabel* Label2 = nullptr;  // "访问Talvo网站", a link
+
+    // Customer list commands.
+    void command1_Click();  // new customer
+    void command3_Click();  // delete the current customer
+    void command4_Click();  // refresh every list
+    void command5_Click();  // search
+    void strKey_KeyPress(int KeyAscii);
+    void DataGrid1_RowColChange();
+    void DataGrid1_HeadClick(int ColIndex);
+    void DataGrid1_DblClick();
+
+    // Date range, order query, double-clicks.
+    void Command8_Click();
+    void Stardate_KeyPress(int KeyAscii);
+    void Enddate_KeyPress(int KeyAscii);
+    void DataGrid2_DblClick();
+    void datagrid3_DblClick();
+    void mnuAddKH_Click();
+    void mnuLDKH_Click();
+
+    // Order grid: Button 1 left, 2 right, 4 middle; X and Y in twips from
+    // the grid's top left corner (the header row at the top).
+    void datagrid3_MouseDown(int Button, int Shift, int X, int Y);
+    void mnusk_Click();    // close the current order
+    void munplhd_Click();  // close every ticked order at once
+    void mnuJH_Click();
+    void exportsaleeee_Click();
+
+    // Customer export, payment list, help and web pages.
+    void Exporttoexcel();
+    void gzhpay_Click();
+    void mnuhelponline_Click();
+    void mnuComHom_Click();
+    void mnuTechSup_Click();
+    void Label2_Click();
+
+private:
+    // Sorts the order rows by a column, alternating ascending and
+    // descending, with the arrow mark in its caption.
+    void sortOrderGrid(int column);
+    void tickCurrentOrderRow();
 };

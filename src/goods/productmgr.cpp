@@ -1,0 +1,7 @@
+#include "goods/productmgr.h"
+
+productmgr::productmgr(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("productmgr"));
+    setWindowTitle(QStringLiteral("商品管理"));
+}

@@ -1,0 +1,7 @@
+#include "reports/repXJPHB.h"
+
+repXJPHB::repXJPHB(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("repXJPHB"));
+    setWindowTitle(QStringLiteral("现金收支利润平衡表"));
+}

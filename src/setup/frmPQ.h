@@ -1,0 +1,9 @@
+#pragma once
+// The delivery districts.
+#include <QWidget>
+
+class frmPQ : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmPQ(QWidget* parent = nullptr);
+};

@@ -1,0 +1,7 @@
+#include "setup/inpordat.h"
+
+inpordat::inpordat(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("inpordat"));
+    setWindowTitle(QStringLiteral("选择数据库"));
+}
