@@ -156,7 +156,7 @@ int compareOrderCells(const QString& a, const QString& b)
     const std::optional<double> y = platform::parseNumber(b);
     if (x && y)
         return *x < *y ? -1 : (*x > *y ? 1 : 0);
-    return a.localeAwareCompare(b);
+    return a.compare(b, Qt::CaseInsensitive);
 }
 
 QString withoutSortMark(const QString& caption)
