@@ -51,6 +51,7 @@
 #include "tickets/frmchar.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -320,6 +321,14 @@ struct ToolbarButton {
     QStyle::StandardPixmap picture;
 };
 
+class NoToolTips : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::ToolTip; }
+};
+
 const ToolbarButton kToolbarButtons[] = {
     {"export", "导出到Excel", QStyle::SP_DialogSaveButton},
     {"bumAddCust", "新建客户", QStyle::SP_FileIcon},
@@ -349,6 +358,12 @@ void frmMain::buildToolbar()
         button->setData(key);
     }
     connect(Toolbar1, &QToolBar::actionTriggered, this, [this](QAction* button) { Toolbar1_ButtonClick(button); });
+    // The buttons show their captions and no tool tips.
+    auto* noTips = new NoToolTips(Toolbar1);
+    for (QAction* button : Toolbar1->actions()) {
+        if (QWidget* shown = Toolbar1->widgetForAction(button))
+            shown->installEventFilter(noTips);
+    }
 }
 
 QAction* frmMain::toolbarButton(int index) const
