@@ -1,5 +1,6 @@
 #include "dbtool/maintenance.h"
 
+#include "db/compact.h"
 #include "db/database.h"
 #include "db/dates.h"
 #include "platform/dateformats.h"
@@ -7,28 +8,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace vostrel {
 
 namespace {
 
-// The schema name the compacted copy is attached under.
-constexpr const char* kCopySchema = "vostrel_copy";
-
-db::Error failure(const QString& message)
-{
-    return db::Error{db::Error::Io, 0, message};
-}
-
 QString shown(const QString& path)
 {
     return QDir::toNativeSeparators(path);
-}
-
-QString journalOf(const QString& file)
-{
-    return file + QStringLiteral("-journal");
 }
 
 // A rollback journal left by a program that stopped in the middle of a
@@ -36,100 +23,10 @@ QString journalOf(const QString& file)
 // that before the file is copied or replaced.
 void settleJournal(const QString& file, const QString& password)
 {
-    if (!QFileInfo::exists(journalOf(file)) || !QFileInfo(file).isFile())
+    if (!QFileInfo::exists(db::journalOf(file)) || !QFileInfo(file).isFile())
         return;
     db::Database conn;
     conn.open(file, password);
-}
-
-// Writes a copy of `source` into a new file beside `target` and moves it in
-// place of `target` only once every byte is written and flushed, so a
-// failure leaves `target` as it was. For a database target a journal that
-// is still beside it belongs to its old contents and must not be played
-// into the new ones.
-db::Status replaceWithCopy(const QString& source, const QString& target, bool databaseTarget)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return failure(QStringLiteral("无法读取文件 %1：%2").arg(shown(source), in.errorString()));
-    QSaveFile out(target);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        return failure(QStringLiteral("无法写入文件 %1：%2").arg(shown(target), out.errorString()));
-    constexpr qint64 kChunk = 1 << 20;
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(kChunk);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
-            out.cancelWriting();
-            out.commit();
-            return failure(QStringLiteral("无法读取文件 %1：%2").arg(shown(source), in.errorString()));
-        }
-        if (out.write(chunk) != chunk.size()) {
-            const QString why = out.errorString();
-            out.cancelWriting();
-            out.commit();
-            return failure(QStringLiteral("无法写入文件 %1：%2").arg(shown(target), why));
-        }
-    }
-    if (databaseTarget)
-        QFile::remove(journalOf(target));
-    if (!out.commit())
-        return failure(QStringLiteral("无法写入文件 %1：%2").arg(shown(target), out.errorString()));
-    return {};
-}
-
-void removeTemp(const QString& tempFile)
-{
-    QFile::remove(tempFile);
-    QFile::remove(journalOf(tempFile));
-}
-
-// Checks the attached copy against the database: the engine's own check,
-// then the number of rows of every table.
-db::Status checkCopy(db::Database& conn)
-{
-    const QString schema = QString::fromLatin1(kCopySchema);
-    db::Result<QVariant> check = conn.scalar(QStringLiteral("PRAGMA %1.quick_check").arg(schema));
-    if (!check)
-        return check.error();
-    if (check->toString() != QLatin1String("ok"))
-        return failure(check->toString());
-    db::Result<QList<db::Row>> tables =
-        conn.query(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table'"));
-    if (!tables)
-        return tables.error();
-    for (const db::Row& row : *tables) {
-        const QString table = db::quoteIdentifier(row.text(u"name"));
-        db::Result<QVariant> same = conn.scalar(
-            QStringLiteral("SELECT (SELECT count(*) FROM main.%1) = (SELECT count(*) FROM %2.%1)").arg(table, schema));
-        if (!same)
-            return same.error();
-        if (same->toInt() != 1)
-            return failure(QStringLiteral("表 %1 的行数不符").arg(row.text(u"name")));
-    }
-    return {};
-}
-
-// Exports the open database into `tempFile` and checks the copy, all under
-// the write lock so that no other program commits halfway through.
-db::Status exportCopy(db::Database& conn, const QString& tempFile, const QString& password)
-{
-    const QString schema = QString::fromLatin1(kCopySchema);
-    db::Result<int> attached =
-        conn.exec(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(schema), {tempFile, password});
-    if (!attached)
-        return attached.error();
-    db::Status s = conn.begin();
-    if (s)
-        s = conn.scalar(QStringLiteral("SELECT sqlcipher_export(?)"), {schema}).status();
-    if (s)
-        s = checkCopy(conn);
-    if (s)
-        s = conn.commit();
-    if (conn.inTransaction())
-        conn.rollback();
-    conn.exec(QStringLiteral("DETACH DATABASE %1").arg(schema));
-    return s;
 }
 
 } // namespace
@@ -160,33 +57,33 @@ db::Status compactAndRepair(const QString& databaseFile, const QString& tempFile
     // A leftover copy may be all that is left of an earlier run: it is the
     // user's to look at and remove, never ours to overwrite.
     if (QFileInfo::exists(tempFile))
-        return failure(QStringLiteral("临时文件 %1 已存在，压缩未进行。").arg(shown(tempFile)));
+        return db::fileError(QStringLiteral("临时文件 %1 已存在，压缩未进行。").arg(shown(tempFile)));
     {
         db::Database conn;
         if (db::Status s = conn.open(databaseFile, password); !s)
-            return failure(QStringLiteral("无法打开数据库 %1：%2").arg(shown(databaseFile), s.message()));
+            return db::fileError(QStringLiteral("无法打开数据库 %1：%2").arg(shown(databaseFile), s.message()));
         // The engine attaches only files that exist (the database was opened
         // without the right to create); an empty file is an empty database.
         QFile created(tempFile);
         if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return failure(QStringLiteral("无法建立临时文件 %1：%2").arg(shown(tempFile), created.errorString()));
+            return db::fileError(QStringLiteral("无法建立临时文件 %1：%2").arg(shown(tempFile), created.errorString()));
         created.close();
-        if (db::Status s = exportCopy(conn, tempFile, password); !s) {
+        if (db::Status s = db::exportCheckedCopy(conn, tempFile, password); !s) {
             conn.close();
-            removeTemp(tempFile);
-            return failure(QStringLiteral("压缩失败，数据库未改动：%1").arg(s.message()));
+            db::removeDatabaseFile(tempFile);
+            return db::fileError(QStringLiteral("压缩失败，数据库未改动：%1").arg(s.message()));
         }
     }
-    db::Status replaced = replaceWithCopy(tempFile, databaseFile, true);
-    removeTemp(tempFile);
+    db::Status replaced = db::replaceWithCopy(tempFile, databaseFile, true);
+    db::removeDatabaseFile(tempFile);
     if (!replaced)
-        return failure(QStringLiteral("压缩后的数据未能替换数据库，数据库未改动。%1").arg(replaced.message()));
+        return db::fileError(QStringLiteral("压缩后的数据未能替换数据库，数据库未改动。%1").arg(replaced.message()));
 
     db::Database conn;
     db::Status opened = conn.open(databaseFile, password);
     const QStringList purge = opened ? purgeBrokenRows(conn) : QStringList{opened.message()};
     if (!purge.isEmpty())
-        return failure(QStringLiteral("数据已压缩，但无效记录未能清除：%1").arg(purge.join(QLatin1Char('\n'))));
+        return db::fileError(QStringLiteral("数据已压缩，但无效记录未能清除：%1").arg(purge.join(QLatin1Char('\n'))));
     return {};
 }
 
@@ -203,17 +100,17 @@ QStringList purgeBrokenRows(db::Database& conn)
 db::Status backupTo(const QString& workSet, const QString& destination)
 {
     if (!QFileInfo(workSet).isFile())
-        return failure(QStringLiteral("数据库文件 %1 不存在").arg(shown(workSet)));
-    return replaceWithCopy(workSet, destination, false);
+        return db::fileError(QStringLiteral("数据库文件 %1 不存在").arg(shown(workSet)));
+    return db::replaceWithCopy(workSet, destination, false);
 }
 
 db::Status checkSystemDatabase(const QString& file, const QString& password)
 {
     if (!QFileInfo(file).isFile())
-        return failure(QStringLiteral("文件 %1 不存在").arg(shown(file)));
+        return db::fileError(QStringLiteral("文件 %1 不存在").arg(shown(file)));
     db::Database conn;
     if (db::Status s = conn.open(file, password); !s)
-        return failure(QStringLiteral("文件 %1 不是本系统的数据库，或数据库密码不符：%2").arg(shown(file), s.message()));
+        return db::fileError(QStringLiteral("文件 %1 不是本系统的数据库，或数据库密码不符：%2").arg(shown(file), s.message()));
     // The tables the tool itself works on and cannot create; the upgrade
     // creates the others.
     static const char* const required[] = {"company", "GYS",      "YWY",  "DriveInfo",  "product", "JSQ",
@@ -224,16 +121,16 @@ db::Status checkSystemDatabase(const QString& file, const QString& password)
             missing.append(QString::fromLatin1(table));
     }
     if (!missing.isEmpty())
-        return failure(QStringLiteral("文件 %1 不是本系统的数据库，缺少表：%2").arg(shown(file), missing.join(QStringLiteral("、"))));
+        return db::fileError(QStringLiteral("文件 %1 不是本系统的数据库，缺少表：%2").arg(shown(file), missing.join(QStringLiteral("、"))));
     return {};
 }
 
 db::Status restoreFrom(const QString& source, const QString& workSet, const QString& password)
 {
     if (db::Status s = checkSystemDatabase(source, password); !s)
-        return failure(s.message() + QStringLiteral("\n数据库未恢复。"));
+        return db::fileError(s.message() + QStringLiteral("\n数据库未恢复。"));
     settleJournal(workSet, password);
-    return replaceWithCopy(source, workSet, true);
+    return db::replaceWithCopy(source, workSet, true);
 }
 
 ClearingDefaults clearingDefaults(const QDate& today)
