@@ -1,6 +1,7 @@
 #include "app/forms.h"
 
 #include <QObject>
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -39,6 +40,10 @@ void registerWindow(QWidget* window, std::type_index type, bool asDefault)
     window->setAttribute(Qt::WA_DeleteOnClose, true);
     if (asDefault)
         r.defaults[type] = window;
+    // A window that registered itself while loading (its start-up needs to
+    // be found) keeps its place and is not entered twice.
+    if (std::find(r.order.begin(), r.order.end(), window) != r.order.end())
+        return;
     r.order.emplace_back(window);
     QObject::connect(window, &QObject::destroyed, [window] { forget(window); });
 }
