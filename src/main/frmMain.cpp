@@ -1,15 +1,25 @@
 #include "main/frmMain.h"
 
+#include "app/forms.h"
+#include "app/lists.h"
+#include "app/login.h"
+#include "app/module1.h"
 #include "db/tablemodel.h"
+#include "main/startup.h"
+#include "platform/settings.h"
+#include "platform/singleinstance.h"
+#include "platform/units.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QTableView>
+#include <QTimer>
+#include <QToolBar>
 
 namespace {
 
@@ -26,8 +36,9 @@ QTableView* makeGrid(QWidget* parent, const char* name)
     // practically hidden key column.
     grid->horizontalHeader()->setMinimumSectionSize(0);
     // Every row the same height: a list of every customer stays quick to
-    // lay out and scroll.
+    // lay out and scroll. The height is the operator's, however small.
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setMinimumSectionSize(1);
     grid->verticalHeader()->hide();
     return grid;
 }
@@ -50,52 +61,63 @@ QLabel* makeLabel(QWidget* parent, const char* name)
 
 } // namespace
 
+// A width in twips for a column the grid has; a negative width is no width
+// and leaves the column as it is.
+void frmMain::setColumnTwips(QTableView* grid, int column, int twips)
+{
+    if (twips < 0 || column >= grid->model()->columnCount())
+        return;
+    grid->setColumnWidth(column, platform::twipsToPixels(twips));
+}
+
+void frmMain::setRowHeightTwips(QTableView* grid, int twips)
+{
+    if (twips < 0)
+        return;
+    grid->verticalHeader()->setDefaultSectionSize(platform::twipsToPixels(twips));
+}
+
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
-    buildMenuBar();
-    buildToolbar();
+    setWindowTitle(mainwin::mainTitle());
 
-    auto* central = new QWidget(this);
-    central->setObjectName(QStringLiteral("centralWidget"));
-
-    Stardate = makeDatePicker(central, "Stardate");
-    Enddate = makeDatePicker(central, "Enddate");
-    czz = new QComboBox(central);
+    buildSurface();
+    Stardate = makeDatePicker(searchRow, "Stardate");
+    Enddate = makeDatePicker(searchRow, "Enddate");
+    czz = new QComboBox(searchRow);
     czz->setObjectName(QStringLiteral("czz"));
     czz->setEditable(true);
-
-    DataGrid1 = makeGrid(central, "DataGrid1");
-    DataGrid2 = makeGrid(central, "DataGrid2");
-    datagrid3 = makeGrid(central, "datagrid3");
+    DataGrid1 = makeGrid(fraLeft, "DataGrid1");
+    DataGrid2 = makeGrid(fraRight, "DataGrid2");
+    datagrid3 = makeGrid(fraBottom, "datagrid3");
     orderModel()->setFixedColumnCount(1);  // the tick column
+    QWidget* surface = centralWidget();
+    custnum = makeLabel(surface, "custnum");
+    SalesNun = makeLabel(surface, "SalesNun");
+    SalesRec = makeLabel(surface, "SalesRec");
+    SalesHP = makeLabel(surface, "SalesHP");
+    RepXJCR = makeLabel(surface, "RepXJCR");
 
-    custnum = makeLabel(central, "custnum");
-    SalesNun = makeLabel(central, "SalesNun");
-    SalesRec = makeLabel(central, "SalesRec");
-    SalesHP = makeLabel(central, "SalesHP");
-    RepXJCR = makeLabel(central, "RepXJCR");
+    buildMenuBar();
+    buildToolbar();
+    buildCommandControls();
+    placeToolbar();
+    arrangeSearchRow();
+    bindSurfaceEvents();
 
-    auto* range = new QHBoxLayout;
-    range->addWidget(Stardate);
-    range->addWidget(Enddate);
-    range->addWidget(czz);
-    range->addStretch(1);
-
-    auto* status = new QHBoxLayout;
-    for (QLabel* label : {custnum, SalesNun, SalesRec, SalesHP, RepXJCR})
-        status->addWidget(label);
-    status->addStretch(1);
-
-    auto* grid = new QGridLayout(central);
-    grid->addLayout(range, 0, 0, 1, 2);
-    grid->addWidget(DataGrid1, 1, 0, 2, 1);
-    grid->addWidget(DataGrid2, 1, 1);
-    grid->addWidget(datagrid3, 2, 1);
-    grid->addLayout(status, 3, 0, 1, 2);
-    grid->setColumnStretch(0, 2);
-    grid->setColumnStretch(1, 3);
-    setCentralWidget(central);
+    // A second copy that got this far ends before it touches anything.
+    if (mainwin::anotherCopyRunning(platform::instanceName(QStringLiteral("Keln"), platform::programFolder()))) {
+        m_ended = true;
+        mainwin::endProgram();
+        return;
+    }
+    createTimers();
+    // The start-up fills the lists through the shared loaders, which find
+    // the main window among the loaded windows: it is entered there now,
+    // as the log-in's load would enter it afterwards.
+    app::forms::registerWindow(this, typeid(frmMain), true);
+    Form_Load();
 }
 
 frmMain::~frmMain() = default;
@@ -113,4 +135,90 @@ db::TableModel* frmMain::callModel() const
 db::TableModel* frmMain::orderModel() const
 {
     return qobject_cast<db::TableModel*>(datagrid3->model());
+}
+
+// Every step stands on its own: one that fails leaves its part of the window
+// as designed and the next step still runs; nothing is shown.
+void frmMain::Form_Load()
+{
+    app::Module1& vars = app::shared();
+    const app::UserLayoutVars& layout = vars.UserLayout;
+
+    // The current cell stands out in the customer and call grids.
+    DataGrid2->setSelectionBehavior(QAbstractItemView::SelectItems);
+    DataGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+
+    if (auto* toolbar = findChild<QToolBar*>(QStringLiteral("Toolbar1")))
+        SetToolbarBK(toolbar, layout.menucolor);
+    applyMenuBarColor(layout.toolcolor);
+    applyRights();
+    setWindowTitle(mainwin::mainTitle());
+
+    app::OpenConn();
+    fillOperatorList();
+    applyStoredLayout();
+
+    const QString customers = app::standardCustomerSelect();
+    Stardate->setDate(QDate::currentDate());
+    Enddate->setDate(Stardate->date());
+    app::LoadCustomerGrid(customers);
+    app::LoadCallGrid();
+    setColumnTwips(DataGrid1, 2, layout.DG1ColKHwith);
+    setColumnTwips(DataGrid1, 3, layout.DG1ColDZwith);
+    app::LoadOrderGrid(app::standardOrderSelect(), app::dateRangeParams());
+    app::LoadCashSummary();
+
+    CallerIdBox = platform::loadGxUsb();
+    if (CallerIdBox.present())
+        CallerIdBox.GX_InitializeSystem();
+    setWindowTitle(mainwin::mainCaption(vars.ConnStr));
+    setUpCallerIdBox();
+    m_loaded = true;
+}
+
+void frmMain::applyRights()
+{
+    const mainwin::RightsLockout lockout = mainwin::lockedOutBy(app::shared().UserRights);
+    for (const QString& name : lockout.menuItems) {
+        // A top-level menu is closed through its menu action.
+        if (auto* item = findChild<QAction*>(name))
+            item->setEnabled(false);
+        if (auto* menu = findChild<QMenu*>(name))
+            menu->menuAction()->setEnabled(false);
+    }
+    auto* toolbar = findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+    if (!toolbar)
+        return;
+    QList<QAction*> buttons = toolbar->actions();
+    buttons.removeIf([](const QAction* a) { return a->isSeparator(); });
+    for (int position : lockout.toolbarButtons) {
+        if (position >= 1 && position <= buttons.size())
+            buttons[position - 1]->setEnabled(false);
+    }
+}
+
+void frmMain::fillOperatorList()
+{
+    czz->clear();
+    czz->addItem(QString());
+    const db::DatabasePtr conn = app::shared().Conn;
+    if (conn && conn->isOpen())
+        czz->addItems(app::login::operatorNames(*conn));
+    czz->setCurrentIndex(0);
+    czz->setEditText(QString());
+}
+
+// Where the operator left the splitters and the row heights; the panes
+// follow at the first layout pass.
+void frmMain::applyStoredLayout()
+{
+    const app::UserLayoutVars& layout = app::shared().UserLayout;
+    const int thickness = platform::twipsToPixels(50);
+    pctVerticalShadow->resize(thickness, pctVerticalShadow->height());
+    pctVerticalSlider->resize(thickness, pctVerticalSlider->height());
+    pctHorizontalSlider->resize(pctHorizontalSlider->width(), thickness);
+    pctVerticalShadow->move(platform::twipsToPixels(layout.pctVerWidth), pctVerticalShadow->y());
+    pctHorizontalShadow->move(pctHorizontalShadow->x(), platform::twipsToPixels(layout.pctHorTop));
+    setRowHeightTwips(DataGrid1, layout.Dg1heigh);
+    setRowHeightTwips(DataGrid2, layout.Dg2heigh);
 }

@@ -1,9 +1,14 @@
 #pragma once
 // The main window: customers, calls and orders of a date range, the menu
 // bar and toolbar through which every other window is reached.
+#include "platform/gxusbapi.h"
+
+#include <QColor>
 #include <QMainWindow>
+#include <array>
 
 class QComboBox;
+class QTimer;
 class QDateEdit;
 class QLabel;
 class QTableView;
@@ -52,6 +57,106 @@ public slots:
     void bkdefault_Click();
     void mnuRepar_Click();
     void mnuExit_Click();
+
+public:
+    // The client area below the menu bar is one surface on which the
+    // toolbar, the search row, the three panes, the splitters and the
+    // status row have their places in twips.
+    QWidget* searchRow = nullptr;  // the search and date controls, top 800
+    QWidget* fraLeft = nullptr;    // holds DataGrid1
+    QWidget* fraRight = nullptr;   // holds DataGrid2
+    QWidget* fraBottom = nullptr;  // holds datagrid3
+    // Each splitter: the bar the operator drags, and the shadow that shows
+    // while dragging and holds the splitter's position.
+    QWidget* pctVerticalSlider = nullptr;
+    QWidget* pctVerticalShadow = nullptr;
+    QWidget* pctHorizontalSlider = nullptr;
+    QWidget* pctHorizontalShadow = nullptr;
+    bool SplitterDragging = false;
+    // The banner picture, and its two flags as a picture box has them.
+    QLabel* Picture1 = nullptr;
+    bool Picture1AutoSize = true;
+    bool Picture1AutoRedraw = false;
+    // Picture holders: the two bands (never seen) and the status row icons.
+    QLabel* Image1 = nullptr;
+    QLabel* Image6 = nullptr;
+    QLabel* Image2 = nullptr;
+    QLabel* Image3 = nullptr;
+    QLabel* Image4 = nullptr;
+    QLabel* Image5 = nullptr;
+
+    // Device poll (50 ms, off until the box is set up), reminder poll
+    // (60 s) and web-order poll (7.6 s).
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer2 = nullptr;
+    QTimer* Timer3 = nullptr;
+
+    // The caller-ID box: its library as bound at start-up, and the channel
+    // table the device poll works from (channels 0 to 32).
+    static constexpr qint16 Idle = 1;    // on hook
+    static constexpr qint16 InCall = 2;  // off hook, being recorded
+    static constexpr int kMaxChannels = 32;
+    platform::GxUsbApi CallerIdBox;
+    qint16 ChannelCount = 0;
+    std::array<qint16, kMaxChannels + 1> ChannelType{};
+    std::array<qint16, kMaxChannels + 1> ChannelState{};
+
+    void Form_Load();
+    void Form_Unload();
+    void Form_Resize();
+    void Form_Paint();
+    void LayoutPanes();
+    void SizeSplitters();
+    void fraLeft_Resize();
+    // X and Y: the pointer within the bar, in twips.
+    void pctVerticalSlider_MouseDown();
+    void pctVerticalSlider_MouseMove(int X, int Y);
+    void pctVerticalSlider_MouseUp();
+    void pctHorizontalSlider_MouseDown();
+    void pctHorizontalSlider_MouseMove(int X, int Y);
+    void pctHorizontalSlider_MouseUp();
+    void Picture1_Click();
+
+    // Colour numbers (red in the low byte; from hexadecimal 80000000 up a
+    // system colour) to what the toolbar and menus are painted with.
+    qint32 GDI_TranslateColor(qint32 OLE_COLOR, qint16 hPal);
+    QColor GDI_CreateSoildBrush(qint32 OLE_COLOR);
+    void SetToolbarBK(QWidget* window, qint32 OLE_COLOR);
+    // The colour shown on the toolbar and on the menu bar and its menus.
+    QColor toolbarColor() const;
+    QColor menuBarColor() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildSurface();
+    void placeToolbar();
+    void arrangeSearchRow();
+    void createTimers();
+    void applyMenuBarColor(qint32 colour);
+    void applyRights();
+    void fillOperatorList();
+    void applyStoredLayout();
+    void exitBackup();
+    void setUpCallerIdBox();
+    void closeCallerIdBox();
+    void applySkin(const QString& toolbarColour, const QString& menuBarColour);
+    void bindSurfaceEvents();
+
+    static void setColumnTwips(QTableView* grid, int column, int twips);
+    static void setRowHeightTwips(QTableView* grid, int twips);
+    bool loadPicture1(const QString& file);
+    void drawOnSurface(const QPixmap& picture);
+
+    QWidget* m_bannerCanvas = nullptr;  // what a click drew at left 11900, top 50
+    QColor m_toolbarColor;
+    QColor m_menuBarColor;
+    bool m_loaded = false;    // start-up has run
+    bool m_unloaded = false;  // the closing steps have run
+    bool m_ended = false;     // the program was ended without closing steps
 
 public:
     // ---- Menus, toolbar, pop-up menu and commands ------------------------

@@ -6,9 +6,11 @@
 #include "db/database.h"
 #include "db/writer.h"
 #include "main/frmMain.h"
+#include "platform/msgbox.h"
 #include "testenv.h"
 
 #include <QDateEdit>
+#include <QSettings>
 #include <QtTest>
 #include <memory>
 
@@ -21,6 +23,9 @@ struct MainWindowFixture {
     {
         app::resetShared();
         folder = std::make_unique<testenv::ProgramFolder>();
+        // The window's position goes into the user settings store when it
+        // closes: the test's own folder, not the user's.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder->path());
         db = folder->open();
         app::shared().ConnStr = folder->connStr();
         app::shared().UserRights = QStringLiteral("per=1;b_cust=1;");
@@ -29,7 +34,13 @@ struct MainWindowFixture {
 
     void stop()
     {
+        // Closing runs the exit backup, which may ask or tell: answered by
+        // the hook (its default button) when the test has none installed.
+        const bool hooked = platform::MsgBoxHook::installed();
+        platform::MsgBoxHook::install();
         app::forms::unload(frm);
+        if (!hooked)
+            platform::MsgBoxHook::uninstall();
         frm = nullptr;
         db.reset();
         folder.reset();
