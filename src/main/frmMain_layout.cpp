@@ -178,11 +178,13 @@ QPixmap readPicture(const QString& file)
     return QPixmap::fromImage(image);
 }
 
-bool loadInto(QLabel* holder, const QString& file)
+bool loadInto(QLabel* holder, const QString& file, const QSize& fitInto = QSize())
 {
-    const QPixmap picture = readPicture(file);
+    QPixmap picture = readPicture(file);
     if (picture.isNull())
         return false;
+    if (fitInto.isValid() && (picture.width() > fitInto.width() || picture.height() > fitInto.height()))
+        picture = picture.scaled(fitInto, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     const QPixmap shown = holder->pixmap();
     if (shown.isNull() || shown.size() != picture.size() || shown.toImage() != picture.toImage())
         holder->setPixmap(picture);
@@ -425,19 +427,23 @@ void frmMain::LayoutPanes()
         setLeft(control, left);
         setTop(control, rowTop);
     };
-    loadInto(Image2, QStringLiteral("bmp/IMSmallToolbarGroup.ico"));
+    // An icon larger than its place is shown whole within the row.
+    auto loadIcon = [](QLabel* icon, const QString& file) {
+        loadInto(icon, file, QSize(icon->width(), std::min(icon->height(), twipsToPixels(250))));
+    };
+    loadIcon(Image2, QStringLiteral("bmp/IMSmallToolbarGroup.ico"));
     place(Image2, 300);
     place(custnum, 600);
     custnum->resize(twipsToPixels(1455), twipsToPixels(255));
-    loadInto(Image3, QStringLiteral("bmp/IMSmallToolbarCalculate.ico"));
+    loadIcon(Image3, QStringLiteral("bmp/IMSmallToolbarCalculate.ico"));
     place(Image3, 2000);
     place(SalesNun, leftOf(Image3) + 300);
     SalesNun->resize(twipsToPixels(3375), twipsToPixels(375));
-    loadInto(Image4, QStringLiteral("bmp/payment.ico"));
+    loadIcon(Image4, QStringLiteral("bmp/payment.ico"));
     place(Image4, 5400);
     place(SalesRec, leftOf(Image4) + 300);
     SalesRec->resize(twipsToPixels(5415), twipsToPixels(255));
-    loadInto(Image5, QStringLiteral("bmp/MsgManagerButton.ico"));
+    loadIcon(Image5, QStringLiteral("bmp/MsgManagerButton.ico"));
     place(Image5, 9300);
     place(SalesHP, leftOf(Image5) + 300);
     SalesHP->resize(twipsToPixels(3135), twipsToPixels(255));
