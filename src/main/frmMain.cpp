@@ -70,9 +70,11 @@ void frmMain::setColumnTwips(QTableView* grid, int column, int twips)
     grid->setColumnWidth(column, platform::twipsToPixels(twips));
 }
 
+// An operator added without a layout has 0 here: rows of no height would
+// hide the whole list, so the grid keeps its own height.
 void frmMain::setRowHeightTwips(QTableView* grid, int twips)
 {
-    if (twips < 0)
+    if (twips <= 0)
         return;
     grid->verticalHeader()->setDefaultSectionSize(platform::twipsToPixels(twips));
 }

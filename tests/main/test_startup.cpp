@@ -282,6 +282,20 @@ private slots:
         QCOMPARE(frm->pctHorizontalSlider->y(), twipsToPixels(4200));
     }
 
+    // An account added in the operators window has no layout stored.
+    void anOperatorWithoutALayoutStillSeesTheRows()
+    {
+        m_fx.prepare();
+        m_fx.setUserFields({{QStringLiteral("Dg1heigh"), QVariant()}, {QStringLiteral("Dg2heigh"), QVariant()}});
+        m_fx.logIn();
+        QCOMPARE(app::shared().UserLayout.Dg1heigh, qint16(0));
+        frmMain* frm = m_fx.load();
+        const int standard = QTableView().verticalHeader()->defaultSectionSize();
+        QVERIFY(standard > 1);
+        QCOMPARE(frm->DataGrid1->verticalHeader()->defaultSectionSize(), standard);
+        QCOMPARE(frm->DataGrid2->verticalHeader()->defaultSectionSize(), standard);
+    }
+
     void storedColoursAreApplied()
     {
         m_fx.prepare();
