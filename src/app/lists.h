@@ -141,7 +141,7 @@ void LoadCashSummary();
 // ---- Product hand-over ---------------------------------------------------
 
 // What the picker's current row offers: columns 1 to 4 (name,
-// specification, purchase price, retail price); a value that could not be
+// size or model (its description), purchase price, retail price); a value that could not be
 // read is absent.
 struct PickedProduct {
     std::optional<QString> product;

@@ -127,9 +127,9 @@ public:
     QLineEdit* KH_PPDJ1;
 };
 
-app::PickedProduct product(const QString& name, const QString& spec, const QString& inprice, const QString& price)
+app::PickedProduct product(const QString& name, const QString& description, const QString& inprice, const QString& price)
 {
-    return {name, spec, inprice, price};
+    return {name, description, inprice, price};
 }
 
 } // namespace
