@@ -145,7 +145,8 @@ void frmLogin::command1_Click()
     // comes first among the loaded windows.
     QTimer::singleShot(0, qApp, [self = QPointer<frmLogin>(this)] {
         app::forms::unload(self.data());
-        app::forms::show<frmMain>();
+        frmMain* main = app::forms::show<frmMain>();
+        main->setWindowState(main->windowState() | Qt::WindowMaximized);
     });
 }
 

@@ -83,6 +83,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(mainwin::mainTitle());
+    // The office works in it all day: a screen-sized window where the
+    // desktop can maximise it, a 1024 x 768 one where it cannot.
+    resize(platform::twipsToPixels(15360), platform::twipsToPixels(11520));
 
     buildSurface();
     Stardate = makeDatePicker(searchRow, "Stardate");
