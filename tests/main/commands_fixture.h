@@ -73,14 +73,7 @@ struct CommandsFixture : MainWindowFixture {
                                   {QStringLiteral("Odstate"), 1},
                                   {QStringLiteral("operater"), QStringLiteral("system")},
                                   {QStringLiteral("Sal_SKFS"), QStringLiteral("现金")}};
-        for (const auto& f : more) {
-            auto same = std::find_if(fields.begin(), fields.end(), [&f](const auto& g) { return g.first == f.first; });
-            if (same != fields.end())
-                same->second = f.second;
-            else
-                fields.append(f);
-        }
-        return insert(QStringLiteral("Sales"), fields);
+        return insert(QStringLiteral("Sales"), withOverrides(fields, more));
     }
 
     db::TableModel* customers() { return frm->customerModel(); }

@@ -10,9 +10,24 @@
 #include "testenv.h"
 
 #include <QDateEdit>
+#include <algorithm>
 #include <QSettings>
 #include <QtTest>
 #include <memory>
+
+// A row's default fields with a test's own values put over them: a field the
+// test names replaces the default, a new one is added.
+inline db::FieldValues withOverrides(db::FieldValues fields, const db::FieldValues& more)
+{
+    for (const auto& f : more) {
+        auto same = std::find_if(fields.begin(), fields.end(), [&f](const auto& g) { return g.first == f.first; });
+        if (same != fields.end())
+            same->second = f.second;
+        else
+            fields.append(f);
+    }
+    return fields;
+}
 
 struct MainWindowFixture {
     std::unique_ptr<testenv::ProgramFolder> folder;

@@ -42,14 +42,7 @@ class TestOrderList : public QObject {
                                   {QStringLiteral("TotalNum"), 1},
                                   {QStringLiteral("Odstate"), 0},
                                   {QStringLiteral("Sal_SKFS"), QStringLiteral("现金")}};
-        for (const auto& f : more) {
-            auto same = std::find_if(fields.begin(), fields.end(), [&f](const auto& g) { return g.first == f.first; });
-            if (same != fields.end())
-                same->second = f.second;
-            else
-                fields.append(f);
-        }
-        return m_fx.insert(QStringLiteral("Sales"), fields);
+        return m_fx.insert(QStringLiteral("Sales"), withOverrides(fields, more));
     }
     void loadToday()
     {
