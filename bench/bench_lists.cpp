@@ -14,7 +14,7 @@
 #include "db/connstr.h"
 #include "db/database.h"
 #include "db/dates.h"
-#include "db/tablemodel.h"
+#include "app/tablemodel.h"
 #include "main/frmMain.h"
 #include "platform/msgbox.h"
 

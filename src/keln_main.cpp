@@ -1,8 +1,7 @@
 // Keln: the office program. It starts at the log-in window; a successful
 // log-in opens the main window, and the program ends when that closes.
-#include "app/forms.h"
 #include "app/frmLogin.h"
-#include "app/login.h"
+#include "main/program.h"
 #include "platform/msgbox.h"
 #include "platform/settings.h"
 #include "platform/singleinstance.h"
@@ -17,9 +16,9 @@ int main(int argc, char** argv)
     // Held for the whole run: a second copy on the same program folder
     // is refused before it opens any data.
     platform::SingleInstance instance(platform::instanceName(QStringLiteral("Keln"), platform::programFolder()));
-    if (app::login::refuseSecondCopy(instance))
+    if (app::refuseSecondCopy(instance))
         return 0;
 
-    app::forms::show<frmLogin>();
+    mainwin::startAtLogin();
     return app.exec();
 }

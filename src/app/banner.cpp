@@ -1,6 +1,7 @@
 #include "app/banner.h"
 
 #include "platform/settings.h"
+#include "platform/colors.h"
 #include "platform/units.h"
 
 #include <QEvent>

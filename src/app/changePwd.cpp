@@ -4,6 +4,7 @@
 #include "app/module1.h"
 #include "app/operators.h"
 #include "platform/msgbox.h"
+#include "platform/colors.h"
 #include "platform/units.h"
 
 #include <QGridLayout>

@@ -1,4 +1,6 @@
 #include "app/excelexport.h"
+#include "platform/shell.h"
+#include "app/connection.h"
 
 #include "app/module1.h"
 #include "platform/dateformats.h"
@@ -89,7 +91,8 @@ bool ExportQueryToExcel(const QString& sql, const QVariantList& params, const QS
     platform::XlsxWriter sheet(platform::newExportPath(fileHint));
     if (!sheet.isOpen())
         return false;
-    OpenConn();
+    if (!OpenConnChecked())
+        return false;
     if (const db::DatabasePtr conn = shared().Conn; conn && conn->isOpen()) {
         const auto rows = conn->query(sql, params);
         if (rows.ok()) {

@@ -4,9 +4,9 @@
 #include "app/framewindow.h"
 #include "app/login.h"
 #include "app/module1.h"
-#include "main/frmMain.h"
 #include "platform/msgbox.h"
 #include "platform/settings.h"
+#include "platform/singleinstance.h"
 #include "platform/units.h"
 
 #include <QApplication>
@@ -25,7 +25,26 @@ namespace {
 
 const QString kLoginTitle = QStringLiteral("用户登录");
 
+std::function<void()>& handOver()
+{
+    static std::function<void()> next;
+    return next;
+}
+
 } // namespace
+
+bool app::refuseSecondCopy(platform::SingleInstance& lock)
+{
+    if (lock.tryLock())
+        return false;
+    platform::MsgBox(QStringLiteral("程序已在运行，请不要重复登录！"), platform::vbOKOnly);
+    return true;
+}
+
+void app::setLoginHandOver(std::function<void()> next)
+{
+    handOver() = std::move(next);
+}
 
 frmLogin::frmLogin(QWidget* parent) : QWidget(parent)
 {
@@ -141,12 +160,14 @@ void frmLogin::command1_Click()
     }
     m_loggedIn = true;
     // The window may be deleted only once the click or key that got here
-    // has returned; the main window is loaded after it is gone, so that it
-    // comes first among the loaded windows.
+    // has returned; what follows is loaded after it is gone, so that the main
+    // window comes first among the loaded windows.
     QTimer::singleShot(0, qApp, [self = QPointer<frmLogin>(this)] {
+        if (!self)
+            return;  // closed meanwhile: the program is ending
         app::forms::unload(self.data());
-        frmMain* main = app::forms::show<frmMain>();
-        main->setWindowState(main->windowState() | Qt::WindowMaximized);
+        if (handOver())
+            handOver()();
     });
 }
 

@@ -3,12 +3,27 @@
 // the work set or the practice set, his name and his password.
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+
+namespace platform {
+class SingleInstance;
+}
+
+namespace app {
+// Takes the running-copy lock; when another copy holds it, says so and
+// answers true: the caller ends the program before touching any data.
+bool refuseSecondCopy(platform::SingleInstance& lock);
+
+// What follows a successful log-in once the log-in window is gone: the
+// program opens its main window there. Without one the log-in only closes.
+void setLoginHandOver(std::function<void()> next);
+} // namespace app
 
 class frmLogin : public QWidget {
     Q_OBJECT

@@ -1,24 +1,9 @@
 #include "app/lists.h"
 
-#include "app/forms.h"
 #include "app/module1.h"
 #include "db/dates.h"
-#include "db/tablemodel.h"
-#include "main/frmMain.h"
-#include "platform/msgbox.h"
 #include "platform/numtext.h"
-#include "platform/units.h"
 
-#include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QComboBox>
-#include <QDateEdit>
-#include <QGuiApplication>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QScreen>
-#include <QTableView>
 #include <charconv>
 
 namespace app {
@@ -36,63 +21,6 @@ QDateTime now()
     return clock() ? clock()() : QDateTime::currentDateTime();
 }
 
-frmMain* mainWindow()
-{
-    return forms::existing<frmMain>();
-}
-
-db::TableModel* modelOf(QTableView* grid)
-{
-    return qobject_cast<db::TableModel*>(grid->model());
-}
-
-int screenWidthTwips()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? platform::pixelsToTwips(screen->geometry().width()) : 0;
-}
-
-// A share of the screen's width, rounded as the grid rounds twips.
-int screenShare(double share)
-{
-    return int(platform::roundHalfEven(screenWidthTwips() * share));
-}
-
-// A width of 0 hides the column; a negative width leaves the grid's default.
-void setColumnTwips(QTableView* grid, int column, int twips)
-{
-    if (twips < 0) {
-        grid->setColumnHidden(column, false);
-        grid->setColumnWidth(column, grid->horizontalHeader()->defaultSectionSize());
-        return;
-    }
-    grid->setColumnHidden(column, twips == 0);
-    grid->setColumnWidth(column, platform::twipsToPixels(twips));
-}
-
-// Lays the columns out anew after a load: every column at the grid's
-// default, then the given widths by position.
-void layoutColumns(QTableView* grid, std::initializer_list<std::pair<int, int>> widths)
-{
-    const int columns = grid->model()->columnCount();
-    for (int c = 0; c < columns; ++c)
-        setColumnTwips(grid, c, -1);
-    for (const auto& [column, twips] : widths) {
-        if (column < columns)
-            setColumnTwips(grid, column, twips);
-    }
-}
-
-// Opens the shared connection anew and fills one grid from a select.
-bool loadGrid(QTableView* grid, const QString& sql, const QVariantList& params)
-{
-    OpenConn();
-    const db::DatabasePtr conn = shared().Conn;
-    const bool ok = conn && conn->isOpen() && modelOf(grid)->load(*conn, sql, params).ok();
-    CloseConn();
-    return ok;
-}
-
 QString decimal(qint64 n)
 {
     return QString::number(n);
@@ -103,6 +31,11 @@ QString decimal(qint64 n)
 void setListsClock(std::function<QDateTime()> nowFunction)
 {
     clock() = std::move(nowFunction);
+}
+
+QDateTime listsNow()
+{
+    return now();
 }
 
 // ---- Customer and call lists -------------------------------------------
@@ -121,16 +54,9 @@ QString standardCustomerSelect(bool addressFirst)
     return customerSelect(HasRight(shared().UserRights, QStringLiteral("b_cust")), addressFirst);
 }
 
-void LoadCustomerGrid(const QString& sql, const QVariantList& params)
+QString customerCountText(qsizetype count)
 {
-    frmMain* frm = mainWindow();
-    if (!frm)
-        return;
-    if (!loadGrid(frm->DataGrid1, sql, params))
-        return;
-    frm->custnum->setText(QStringLiteral("客户数:") + decimal(frm->customerModel()->rowCount()));
-    layoutColumns(frm->DataGrid1, {{0, 0}, {1, 1000}, {2, 2000}});
-    frm->customerModel()->setColumnAlignment(1, Qt::AlignCenter);
+    return QStringLiteral("客户数:") + decimal(count);
 }
 
 QString callSelect()
@@ -153,34 +79,6 @@ QString handledMark(const QString& text, bool isNull)
     return flag != 0 ? QStringLiteral("√") : QStringLiteral("--");
 }
 
-void LoadCallGrid()
-{
-    frmMain* frm = mainWindow();
-    if (!frm)
-        return;
-    if (!loadGrid(frm->DataGrid2, callSelect(), dateRangeParams())) {
-        // The grid keeps what it showed; the next load finds the formats fixed.
-        SetDateFormats();
-        return;
-    }
-    const UserLayoutVars& layout = shared().UserLayout;
-    layoutColumns(frm->DataGrid2, {{0, 0},
-                                   {1, screenShare(0.02)},
-                                   {2, layout.DG2ColSJwith},
-                                   {3, layout.DG2ColTelwith},
-                                   {4, screenShare(0.04)},
-                                   {5, layout.DG2ColKHwith},
-                                   {6, layout.DG2ColDzwith},
-                                   {7, screenShare(0.03)},
-                                   {8, screenShare(0.08)},
-                                   {9, screenShare(0.04)},
-                                   {10, screenShare(0.14)},
-                                   {11, 0},
-                                   {12, 0}});
-    frm->callModel()->setColumnAlignment(1, Qt::AlignCenter);
-    frm->callModel()->setColumnFormat(1, &handledMark);
-}
-
 // ---- Order list ----------------------------------------------------------
 
 QString orderSelectHead()
@@ -197,12 +95,9 @@ QString standardOrderSelect()
            + QStringLiteral(" where a.Sal_DATE>=? and a.Sal_DATE<=? order by a.Odstate,a.Sal_DATE desc");
 }
 
-QVariantList dateRangeParams()
+QVariantList dateRangeParams(const QDate& first, const QDate& last)
 {
-    frmMain* frm = mainWindow();
-    if (!frm)
-        return {QVariant(), QVariant()};
-    const db::DateRange range = db::rangeThroughEndDay(frm->Stardate->date(), frm->Enddate->date());
+    const db::DateRange range = db::rangeThroughEndDay(first, last);
     return {range.from, range.through};
 }
 
@@ -314,13 +209,6 @@ QString salesHPText(const OrderTotals& t)
 
 namespace {
 
-struct OrderColumn {
-    const char* caption;
-    const char* field;  // the select's field shown in the column, none for 0 and 17
-    double share;       // of the screen width; 0 for a fixed width
-    int twips;          // fixed width; -1 for the grid's default
-};
-
 const OrderColumn kOrderColumns[] = {
     {"", nullptr, 0, 240},
     {"Sal_id", "Sal_ID", 0, 16},
@@ -342,8 +230,13 @@ const OrderColumn kOrderColumns[] = {
     {"", nullptr, 0, -1},
 };
 constexpr int kOrderColumnCount = int(std::size(kOrderColumns));
-constexpr int kAgeColumn = 3;
-constexpr int kQuantityColumn = 12;
+
+} // namespace
+
+std::span<const OrderColumn> orderColumns()
+{
+    return kOrderColumns;
+}
 
 QStringList orderCaptions()
 {
@@ -353,17 +246,12 @@ QStringList orderCaptions()
     return captions;
 }
 
-void layoutOrderColumns(QTableView* grid)
-{
-    for (int c = 0; c < kOrderColumnCount; ++c) {
-        const OrderColumn& col = kOrderColumns[c];
-        setColumnTwips(grid, c, col.share > 0 ? screenShare(col.share) : col.twips);
-    }
-}
+namespace {
 
 // Reads the whole select into the grid's rows and the totals. Fails on the
 // first error, leaving `builder` and `totals` partly filled.
-db::Status readOrders(db::GridQuery& query, db::TableModel::Builder& builder, OrderTotals& totals)
+db::Status readOrders(db::GridQuery& query, qint64 nowMinute, qint64 timeLimit, db::GridRows& builder,
+                      OrderTotals& totals)
 {
     int field[kOrderColumnCount];
     for (int c = 0; c < kOrderColumnCount; ++c)
@@ -372,10 +260,8 @@ db::Status readOrders(db::GridQuery& query, db::TableModel::Builder& builder, Or
     const int odstateAt = at("Odstate"), dateAt = at("Sal_DATE"), ywyAt = at("Sal_ywy"), syjAt = at("syj"),
               skfsAt = at("Sal_SKFS");
     const int totalAt = field[8], receivedAt = field[9], htAt = field[10], spAt = field[11],
-              quantityAt = field[kQuantityColumn];
+              quantityAt = field[kOrderQuantityColumn];
 
-    const qint64 nowMinute = minuteStamp(now());
-    const qint64 timeLimit = shared().OrderTimeLimit;
     for (;;) {
         db::Result<bool> more = query.next();
         if (!more)
@@ -397,9 +283,9 @@ db::Status readOrders(db::GridQuery& query, db::TableModel::Builder& builder, Or
         totals.add(amounts);
 
         for (int c = 0; c < kOrderColumnCount; ++c) {
-            if (c == kAgeColumn)
+            if (c == kOrderAgeColumn)
                 builder.addText(QByteArrayView(orderAgeText(date, odstate, nowMinute)));
-            else if (c == kQuantityColumn && query.isNumber(quantityAt) && amounts.quantity == 0)
+            else if (c == kOrderQuantityColumn && query.isNumber(quantityAt) && amounts.quantity == 0)
                 builder.addText(QByteArrayView());
             else if (field[c] >= 0)
                 builder.addValue(query, field[c]);
@@ -413,34 +299,16 @@ db::Status readOrders(db::GridQuery& query, db::TableModel::Builder& builder, Or
 
 } // namespace
 
-void LoadOrderGrid(const QString& sql, const QVariantList& params)
+db::Result<OrderList> readOrderList(db::Database& conn, const QString& sql, const QVariantList& params,
+                                    qint64 nowMinute, qint64 timeLimit)
 {
-    frmMain* frm = mainWindow();
-    if (!frm)
-        return;
-    OpenConn();
-    const db::DatabasePtr conn = shared().Conn;  // left open for the caller
-    db::TableModel::Builder builder(orderCaptions());
-    OrderTotals totals;
-    db::Status status;
-    if (!conn || !conn->isOpen())
-        status = conn ? conn->lastError() : db::Error{db::Error::NotOpen, 0, QStringLiteral("database not open")};
-    if (status) {
-        db::Result<db::GridQuery> query = db::GridQuery::run(*conn, sql, params);
-        status = query ? readOrders(*query, builder, totals) : query.status();
-    }
-    if (!status) {
-        platform::MsgBox(status.message(), platform::vbOKOnly);
-        // The header row alone; the count keeps its text, the sums read 0.
-        frm->orderModel()->clear(orderCaptions());
-        totals = OrderTotals();
-    } else {
-        frm->orderModel()->assign(std::move(builder));
-        frm->SalesNun->setText(salesNunText(totals));
-    }
-    layoutOrderColumns(frm->datagrid3);
-    frm->SalesRec->setText(salesRecText(totals));
-    frm->SalesHP->setText(salesHPText(totals));
+    db::Result<db::GridQuery> query = db::GridQuery::run(conn, sql, params);
+    if (!query)
+        return query.error();
+    OrderList list{db::GridRows(orderCaptions()), {}};
+    if (db::Status s = readOrders(*query, nowMinute, timeLimit, list.rows, list.totals); !s)
+        return s.error();
+    return list;
 }
 
 // ---- Cash summary --------------------------------------------------------
@@ -481,143 +349,26 @@ QString cashJournalSelect(bool oneOperator)
            + (oneOperator ? QStringLiteral(" and a.XJCZZ=?") : QString()) + QStringLiteral(" order by a.FSDate desc");
 }
 
-void LoadCashSummary()
+db::Result<CashTotals> readCashTotals(db::Database& conn, const QVariantList& rangeParams,
+                                      const QString& operatorName)
 {
-    frmMain* frm = mainWindow();
-    if (!frm)
-        return;
-    const QString operatorName = frm->czz->currentText().trimmed();
-    QVariantList params = dateRangeParams();
+    QVariantList params = rangeParams;
     if (!operatorName.isEmpty())
         params.append(operatorName);
-
-    OpenConn();
-    const db::DatabasePtr conn = shared().Conn;
-    std::optional<CashTotals> totals;
-    if (conn && conn->isOpen()) {
-        db::Result<db::GridQuery> query = db::GridQuery::run(*conn, cashJournalSelect(!operatorName.isEmpty()), params);
-        if (query) {
-            const int item = query->columnIndex(u"XJitemName"), amount = query->columnIndex(u"XJJE"),
-                      cylinders = query->columnIndex(u"XJTTSL");
-            CashTotals sums;
-            for (;;) {
-                db::Result<bool> more = query->next();
-                if (!more || !*more) {
-                    if (more)
-                        totals = sums;
-                    break;
-                }
-                sums.add(QString::fromUtf8(query->utf8(item)), query->toDouble(amount), query->toDouble(cylinders));
-            }
-        }
+    db::Result<db::GridQuery> query = db::GridQuery::run(conn, cashJournalSelect(!operatorName.isEmpty()), params);
+    if (!query)
+        return query.error();
+    const int item = query->columnIndex(u"XJitemName"), amount = query->columnIndex(u"XJJE"),
+              cylinders = query->columnIndex(u"XJTTSL");
+    CashTotals sums;
+    for (;;) {
+        db::Result<bool> more = query->next();
+        if (!more)
+            return more.error();
+        if (!*more)
+            return sums;
+        sums.add(QString::fromUtf8(query->utf8(item)), query->toDouble(amount), query->toDouble(cylinders));
     }
-    CloseConn();
-    if (totals)
-        frm->RepXJCR->setText(cashSummaryText(*totals));
-}
-
-// ---- Product hand-over ---------------------------------------------------
-
-PickedProduct pickedProductOf(const QAbstractItemView* grid)
-{
-    PickedProduct picked;
-    if (!grid || !grid->model() || !grid->currentIndex().isValid())
-        return picked;
-    const QAbstractItemModel* model = grid->model();
-    const int row = grid->currentIndex().row();
-    auto cell = [&](int column) -> std::optional<QString> {
-        if (column >= model->columnCount())
-            return std::nullopt;
-        return model->index(row, column).data(Qt::DisplayRole).toString();
-    };
-    picked.product = cell(1);
-    picked.description = cell(2);
-    picked.inprice = cell(3);
-    picked.price = cell(4);
-    return picked;
-}
-
-namespace {
-
-// Writes the text of a box, raising its change notification as typing does.
-void setBoxText(QWidget* box, const std::optional<QString>& text)
-{
-    if (!box || !text)
-        return;
-    if (auto* edit = qobject_cast<QLineEdit*>(box))
-        edit->setText(*text);
-    else if (auto* combo = qobject_cast<QComboBox*>(box))
-        combo->isEditable() ? combo->setEditText(*text) : combo->setCurrentText(*text);
-    else if (auto* label = qobject_cast<QLabel*>(box))
-        label->setText(*text);
-    else if (auto* button = qobject_cast<QAbstractButton*>(box))
-        button->setText(*text);
-}
-
-void fillLine(ProductLineWindow& window, bool purchase, int line, const PickedProduct& picked)
-{
-    const QString one = QStringLiteral("1");
-    setBoxText(window.lineControl(QStringLiteral("product"), line), picked.product);
-    setBoxText(window.lineControl(QStringLiteral("description"), line), picked.description);
-    setBoxText(window.lineControl(QStringLiteral("Price"), line), purchase ? picked.inprice : picked.price);
-    setBoxText(window.lineControl(QStringLiteral("num"), line), one);
-    setBoxText(window.lineControl(QStringLiteral("Hpnum"), line), one);
-}
-
-// A new line under `line`: buttons 100 twips below the button above, boxes
-// directly under the box above, every box empty but the commission "0".
-void addLineBelow(ProductLineWindow& window, int line)
-{
-    struct Element {
-        const char* array;
-        bool button;
-        const char* text;
-    };
-    static const Element elements[] = {
-        {"command3", true, nullptr}, {"dels", true, nullptr}, {"product", false, ""}, {"Price", false, ""},
-        {"description", false, ""},  {"num", false, ""},      {"TotalSM", false, ""}, {"Hpnum", false, ""},
-        {"SalTC", false, "0"},
-    };
-    for (const Element& e : elements) {
-        const QString array = QString::fromLatin1(e.array);
-        QWidget* above = window.lineControl(array, line);
-        if (!above)
-            continue;
-        QWidget* added = window.addLineControl(array, line + 1);
-        if (!added)
-            continue;
-        const int gap = e.button ? platform::twipsToPixels(100) : 0;
-        added->move(added->x(), above->y() + above->height() + gap);
-        if (e.text)
-            setBoxText(added, QString::fromUtf8(e.text));
-        added->show();
-    }
-}
-
-} // namespace
-
-void AddPickedProductLine(const PickedProduct& picked, QWidget* picker)
-{
-    QWidget* target = shared().PickTargetForm.data();
-    if (auto* lines = dynamic_cast<ProductLineWindow*>(target)) {
-        bool ok = false;
-        const int line = lines->selIndexBox() ? lines->selIndexBox()->text().trimmed().toInt(&ok) : 0;
-        if (ok) {
-            fillLine(*lines, target->objectName() == QLatin1String("frmJHd"), line, picked);
-            if (lines->lineControl(QStringLiteral("command3"), line)
-                && !lines->lineControl(QStringLiteral("command3"), line + 1))
-                addLineBelow(*lines, line);
-        }
-    } else if (target) {
-        QWidget* brand = target->findChild<QWidget*>(QStringLiteral("KH_PP"));
-        QWidget* unitPrice = target->findChild<QWidget*>(QStringLiteral("KH_PPDJ1"));
-        if (brand && unitPrice) {
-            setBoxText(brand, picked.product);
-            setBoxText(unitPrice, picked.price);
-        }
-    }
-    if (picker)
-        picker->close();
 }
 
 } // namespace app

@@ -1,22 +1,20 @@
 #pragma once
-// The shared procedures that rebuild the main window's lists after a save
-// (customers, calls, orders, the cash summary), and the hand-over of a
-// product picked in the product picker into the window that asked for it.
-//
-// The loaders read the main window's date range (`Stardate`, `Enddate`) and
-// operator box (`czz`) themselves; callers pass a select and its bound
-// parameters, never typed text pasted into SQL. Without a loaded main
-// window they do nothing.
+// What the main window's lists show, apart from the grids: the selects of
+// the customer, call, order and cash lists, the order rows with their ages,
+// colours and totals, and the cash summary. The main window fills its grids
+// from these (app/mainseam.h); callers pass a select and its bound
+// parameters, never typed text pasted into SQL.
+#include "db/database.h"
+#include "db/gridrows.h"
+
 #include <QByteArray>
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QVariantList>
 #include <functional>
 #include <optional>
-
-class QAbstractItemView;
-class QLineEdit;
-class QWidget;
+#include <span>
 
 namespace app {
 
@@ -30,17 +28,12 @@ QString customerSelect(bool mayBrowse, bool addressFirst = false);
 // The customer select the operator's rights (`UserRights`) allow.
 QString standardCustomerSelect(bool addressFirst = false);
 
-// Fills DataGrid1 with the rows of `sql` and writes the count into
-// `custnum`. Column 0 (the key) is hidden, 1 centred. A select that fails
-// leaves the grid and the count as they were.
-void LoadCustomerGrid(const QString& sql, const QVariantList& params = {});
+// The count label of the customer list.
+QString customerCountText(qsizetype count);
 
 // The calls from the start day through midnight after the end day (bound
 // as the two parameters), unhandled first, newest first.
 QString callSelect();
-// Fills DataGrid2 with the calls of the main window's date range. A select
-// that fails leaves the grid as it was and fixes the date formats.
-void LoadCallGrid();
 // The handled-flag mark of the call list: "√" handled, "--" not, nothing
 // for no value.
 QString handledMark(const QString& text, bool isNull);
@@ -53,15 +46,9 @@ QString orderSelectHead();
 // The orders of a date range (two parameters, as dateRangeParams gives),
 // unprinted first, then printed, then closed, newest first in each.
 QString standardOrderSelect();
-// The main window's range: midnight of Stardate through midnight after
-// Enddate, as the two parameters of the range selects.
-QVariantList dateRangeParams();
-
-// Rebuilds datagrid3 (18 columns, ages, row colours, ticks cleared) and its
-// three totals labels from an order select. The shared connection is left
-// open. A select that fails is reported in a message box; the grid then
-// shows its header only.
-void LoadOrderGrid(const QString& sql, const QVariantList& params = {});
+// A range of days as the two parameters of the range selects: midnight of
+// the first day through midnight after the last.
+QVariantList dateRangeParams(const QDate& first, const QDate& last);
 
 // Minutes since a fixed day for a stored date text ("yyyy-MM-dd HH:mm:ss"),
 // seconds dropped; none for text that is no date.
@@ -117,6 +104,30 @@ QString salesNunText(const OrderTotals& totals);
 QString salesRecText(const OrderTotals& totals);
 QString salesHPText(const OrderTotals& totals);
 
+// The 18 columns of the order grid: caption, the select's field shown in
+// it (none for the tick, the age and the last column), and its width as a
+// share of the screen or in twips (-1: the grid's default).
+struct OrderColumn {
+    const char* caption;
+    const char* field;
+    double share;
+    int twips;
+};
+std::span<const OrderColumn> orderColumns();
+QStringList orderCaptions();
+inline constexpr int kOrderAgeColumn = 3;
+inline constexpr int kOrderQuantityColumn = 12;
+
+// The order grid's rows (the tick column empty, ages measured against
+// `nowMinute`, rows later than `timeLimit` minutes coloured) and their
+// totals, from an order select.
+struct OrderList {
+    db::GridRows rows;
+    OrderTotals totals;
+};
+db::Result<OrderList> readOrderList(db::Database& conn, const QString& sql, const QVariantList& params,
+                                    qint64 nowMinute, qint64 timeLimit);
+
 // ---- Cash summary --------------------------------------------------------
 
 // +1 for an item of money in, -1 for money out, 0 for any other item.
@@ -134,53 +145,16 @@ QString cashSummaryText(const CashTotals& totals);
 // The journal rows of the main window's range, and of the operator in `czz`
 // when one is given.
 QString cashJournalSelect(bool oneOperator);
-// Writes the summary line into RepXJCR. A select that fails leaves the line
-// as it was.
-void LoadCashSummary();
-
-// ---- Product hand-over ---------------------------------------------------
-
-// What the picker's current row offers: columns 1 to 4 (name,
-// size or model (its description), purchase price, retail price); a value that could not be
-// read is absent.
-struct PickedProduct {
-    std::optional<QString> product;
-    std::optional<QString> description;
-    std::optional<QString> inprice;
-    std::optional<QString> price;
-};
-PickedProduct pickedProductOf(const QAbstractItemView* pickerGrid);
-
-// Implemented by the windows whose order lines are rows of controls (the
-// new-order, modify-order and purchase-order windows). Before opening the
-// picker such a window sets `PickTargetForm` to itself and writes the line
-// number into its `SelIndex` box. The ticket windows (with their `KH_PP` and
-// `KH_PPDJ1` boxes) set `PickTargetForm` to themselves as well.
-class ProductLineWindow {
-public:
-    virtual ~ProductLineWindow() = default;
-    // The hidden box `SelIndex`.
-    virtual QLineEdit* selIndexBox() const = 0;
-    // Element `line` of the control array named `array` ("command3", "dels",
-    // "product", "Price", "description", "num", "TotalSM", "Hpnum",
-    // "SalTC"); null when the window has no such array or element.
-    virtual QWidget* lineControl(const QString& array, int line) const = 0;
-    // Adds element `line` to the array: a copy of element 0, wired to the
-    // array's handlers like the others. Null when the window has no such
-    // array.
-    virtual QWidget* addLineControl(const QString& array, int line) = 0;
-};
-
-// Copies the picked product into the window that asked last
-// (`PickTargetForm`), then closes the picker. A line window gets it in line
-// `SelIndex` and, when that was its last line, a new empty line below; a
-// ticket window gets the name and the retail price.
-void AddPickedProductLine(const PickedProduct& picked, QWidget* picker = nullptr);
+// The journal's totals of a range (two parameters), of one operator when
+// one is named.
+db::Result<CashTotals> readCashTotals(db::Database& conn, const QVariantList& rangeParams,
+                                      const QString& operatorName);
 
 // ---- Test hook -----------------------------------------------------------
 
 // The clock the order ages are measured against; an empty function puts
 // back the system clock.
 void setListsClock(std::function<QDateTime()> now);
+QDateTime listsNow();
 
 } // namespace app

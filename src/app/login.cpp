@@ -1,7 +1,6 @@
 #include "app/login.h"
 
 #include "db/dates.h"
-#include "platform/msgbox.h"
 #include "platform/numtext.h"
 #include "platform/passwords.h"
 #include "platform/singleinstance.h"
@@ -54,14 +53,6 @@ std::optional<db::Row> driveInfoOf(const QString& connStr)
 }
 
 } // namespace
-
-bool refuseSecondCopy(platform::SingleInstance& lock)
-{
-    if (lock.tryLock())
-        return false;
-    platform::MsgBox(QStringLiteral("程序已在运行，请不要重复登录！"), platform::vbOKOnly);
-    return true;
-}
 
 QString dataSetConnStr(bool practiceSet, const QString& programFolder)
 {
@@ -252,9 +243,11 @@ Outcome logIn(Module1& vars, bool practiceSet, const QString& name, const QStrin
     if (!stored.isEmpty() && !platform::isPasswordHash(stored)) {
         // An earlier release kept the password in clear: keep its hash from now on.
         const QString hash = platform::hashPassword(typedPassword);
+        // Should the write fail, the clear password stays and the next
+        // log-in tries again; the operator is in either way.
         if (!hash.isEmpty())
-            conn->exec(QStringLiteral("UPDATE sys_user SET User_pwd = ? WHERE User_id = ?"),
-                       {hash, user.value(u"User_id")});
+            (void)conn->exec(QStringLiteral("UPDATE sys_user SET User_pwd = ? WHERE User_id = ?"),
+                             {hash, user.value(u"User_id")});
     }
 
     const std::optional<db::Row> station = driveInfoOf(vars.ConnStr);

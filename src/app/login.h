@@ -17,10 +17,6 @@ class SingleInstance;
 
 namespace app::login {
 
-// Takes the running-copy lock; when another copy holds it, says so and
-// answers true: the caller ends the program before touching any data.
-bool refuseSecondCopy(platform::SingleInstance& lock);
-
 // The work set or the practice set under the program folder, without the
 // work mode applied.
 QString dataSetConnStr(bool practiceSet, const QString& programFolder);

@@ -5,6 +5,7 @@
 #include "platform/settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace app {
 
@@ -30,14 +31,29 @@ db::DatabasePtr openConnection(const QString& connStr, db::Status* status)
     return s ? conn : nullptr;
 }
 
-void OpenConn()
+db::Status OpenConn()
 {
     Module1& m = shared();
     // The previous connection is released when no handler holds it anymore.
     m.Conn = std::make_shared<db::Database>();
     const db::ConnectionInfo info = db::parseConnStr(m.ConnStr);
-    if (info.valid)
-        m.Conn->open(info.dataSource, info.password);
+    if (!info.valid)
+        return db::Error{db::Error::NotOpen, 0, QStringLiteral("no data source")};
+    return m.Conn->open(info.dataSource, info.password);
+}
+
+QString connectionProblemText(const db::Error& error, const QString& file)
+{
+    const QString shown = QDir::toNativeSeparators(file);
+    if (db::isBusy(error))
+        return QStringLiteral("数据库文件 %1 正被其他工作站使用，请稍后再试。").arg(shown);
+    if (db::isNotADatabase(error))
+        return QStringLiteral("无法打开数据库文件 %1：数据库密码不对，或者文件已损坏（%2）。\n"
+                              "可以用维护工具从 bak 文件夹恢复最近的备份。")
+            .arg(shown, error.message);
+    if (error.code == db::Error::NotOpen || !QFileInfo::exists(file))
+        return QStringLiteral("找不到数据库文件 %1。").arg(shown);
+    return QStringLiteral("无法打开数据库文件 %1：%2").arg(shown, error.message);
 }
 
 void CloseConn()

@@ -5,7 +5,7 @@
 
 #include <QPointer>
 #include <QString>
-#include <QWidget>
+#include <QObject>
 
 namespace app {
 
@@ -36,7 +36,7 @@ struct Module1 {
     QString OrderCustomerNo;
     QString CurrentCustomerNo;
     QString PickerCallerTag;
-    QPointer<QWidget> PickTargetForm;
+    QPointer<QObject> PickTargetForm;  // the window that asked the product picker last
     QString ReportSelector;
     QString RecordCallsFlag;
     QString RecordingFolder;
@@ -54,9 +54,14 @@ Module1& shared();
 void resetShared();
 
 // Opens a new connection on ConnStr into Conn, releasing the previous one.
-// A failed open leaves Conn holding a closed connection and reports
-// nothing: the caller's next query fails and its own handling absorbs it.
-void OpenConn();
+// A failed open leaves Conn holding a closed connection and returns why;
+// windows open it through app::OpenConnChecked (app/connection.h), which
+// tells the operator.
+[[nodiscard]] db::Status OpenConn();
+// What the operator is told when the data set `file` cannot be opened: in
+// use by another station, a wrong password or a damaged file (with the way
+// back to the last backup), or a missing file.
+QString connectionProblemText(const db::Error& error, const QString& file);
 // Closes and empties Conn.
 void CloseConn();
 // Opens a connection of the caller's own on a connection string, as the

@@ -87,22 +87,27 @@ AddResult addOperator(db::Database& conn, const QString& name, const QString& pa
         result.outcome = Outcome::EmptyName;
         return result;
     }
+    const QString hash = platform::hashPassword(password.trimmed());
+    if (hash.isEmpty())
+        return result;
+    // The name test and the insert under one write lock: another station
+    // cannot add the same name in between, and a refused field leaves no
+    // account behind.
+    db::Transaction tx(conn);
+    if (!tx.ok())
+        return result;
     if (nameTaken(conn, trimmed, std::nullopt)) {
         result.outcome = Outcome::NameTaken;
         return result;
     }
-    const QString hash = platform::hashPassword(password.trimmed());
-    if (hash.isEmpty())
-        return result;
     db::FieldValues fields = {{QStringLiteral("user_name"), trimmed}, {QStringLiteral("User_pwd"), hash}};
     addFlags(fields, flags);
     auto written = db::insertRow(conn, QStringLiteral("sys_user"), fields);
     // A refused field would leave an account without its name or password.
-    if (!written || written->rowsChanged != 1 || !written->refused.isEmpty()) {
-        if (written && written->rowsChanged == 1)
-            conn.exec(QStringLiteral("DELETE FROM sys_user WHERE User_id = ?"), {written->insertId});
+    if (!written || written->rowsChanged != 1 || !written->refused.isEmpty())
         return result;
-    }
+    if (!tx.commit().ok())
+        return result;
     result.outcome = Outcome::Done;
     result.id = written->insertId;
     return result;

@@ -67,16 +67,27 @@ Status exportCheckedCopy(Database& conn, const QString& target, const QString& k
     Result<int> attached = conn.exec(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(schema), {target, key});
     if (!attached)
         return attached.error();
-    Status s = conn.begin();
+    // The copy is written with the page size of new files, so an older file
+    // takes it on at its next compaction.
+    Status s;
+    if (!key.isEmpty())
+        s = conn.execScript(QStringLiteral("PRAGMA %1.cipher_page_size = %2").arg(schema).arg(Database::kNewPageSize));
+    if (s)
+        s = conn.begin();
     if (s)
         s = conn.scalar(QStringLiteral("SELECT sqlcipher_export(?)"), {schema}).status();
     if (s)
         s = checkAttachedCopy(conn);
     if (s)
         s = conn.commit();
-    if (conn.inTransaction())
-        conn.rollback();
-    conn.exec(QStringLiteral("DETACH DATABASE %1").arg(schema));
+    if (conn.inTransaction()) {
+        // The export's own failure is the one to report.
+        (void)conn.rollback();
+    }
+    // A copy still attached keeps its file open and cannot be moved in place.
+    Status detached = conn.exec(QStringLiteral("DETACH DATABASE %1").arg(schema)).status();
+    if (s && !detached)
+        s = detached;
     return s;
 }
 
@@ -104,10 +115,28 @@ Status replaceWithCopy(const QString& source, const QString& target, bool databa
             return fileError(QStringLiteral("无法写入文件 %1：%2").arg(shown(target), why));
         }
     }
-    if (databaseTarget)
-        QFile::remove(journalOf(target));
-    if (!out.commit())
-        return fileError(QStringLiteral("无法写入文件 %1：%2").arg(shown(target), out.errorString()));
+    // A journal beside the target belongs to its old contents: it must never
+    // be rolled into the new ones, nor be lost while the old contents stay.
+    // It is set aside for the move and dropped only once the move succeeded.
+    const QString journal = journalOf(target);
+    const QString setAside = journal + QStringLiteral(".replaced");
+    const bool hadJournal = databaseTarget && QFile::exists(journal);
+    if (hadJournal) {
+        QFile::remove(setAside);
+        if (!QFile::rename(journal, setAside)) {
+            out.cancelWriting();
+            out.commit();
+            return fileError(QStringLiteral("无法移开文件 %1 的日志文件").arg(shown(target)));
+        }
+    }
+    if (!out.commit()) {
+        const QString why = out.errorString();
+        if (hadJournal)
+            QFile::rename(setAside, journal);
+        return fileError(QStringLiteral("无法写入文件 %1：%2").arg(shown(target), why));
+    }
+    if (hadJournal)
+        QFile::remove(setAside);
     return {};
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <openssl/evp.h>
+#include <optional>
 #include <sqlite3.h>
 
 namespace db {
@@ -14,8 +15,7 @@ namespace db {
 namespace {
 
 std::atomic<int> g_openCount{0};
-
-constexpr int kBusyTimeoutMs = 5000;
+std::atomic<int> g_derivations{0};
 
 Error errorOf(sqlite3* handle, int rc)
 {
@@ -32,19 +32,107 @@ Error notOpen()
 }
 
 // Every handler opens its connection anew, and a keyed open spends tens of
-// milliseconds deriving the file key from the password on purpose. The
-// derived key of a file opened before is kept for the life of the process
-// (the password itself is held anyway) and handed to the engine as a raw
-// key, which skips the derivation.
+// milliseconds deriving the file key from the password on purpose. So the
+// key is derived here, once per file and password, with the engine's own
+// settings, and handed to the engine as a raw key together with the file's
+// salt; the derived key of a file opened before is kept for the life of
+// the process (the password itself is held anyway).
 constexpr int kSaltBytes = 16;
-constexpr int kKdfIterations = 64000;  // the engine's default for these files
 constexpr int kKeyBytes = 32;
 
-std::mutex g_keyMutex;
-std::map<QByteArray, QByteArray>& keyCache()
+struct Derivation {
+    const EVP_MD* digest = nullptr;  // null: the engine's settings are not known to us
+    int iterations = 0;
+};
+
+// The key derivation the linked engine uses for files it writes: its
+// default iteration count, and the digest of its version (SHA-1 for the
+// 3.x files, or what a later engine names).
+Derivation engineDerivation()
 {
-    static std::map<QByteArray, QByteArray> cache;
+    static const Derivation d = [] {
+        Derivation out;
+        sqlite3* mem = nullptr;
+        if (sqlite3_open(":memory:", &mem) != SQLITE_OK) {
+            sqlite3_close(mem);
+            return out;
+        }
+        auto pragma = [mem](const char* sql) {
+            QByteArray value;
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(mem, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+                value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            sqlite3_finalize(st);
+            return value;
+        };
+        const QByteArray version = pragma("PRAGMA cipher_version");
+        const QByteArray algorithm = pragma("PRAGMA cipher_default_kdf_algorithm");
+        out.iterations = pragma("PRAGMA cipher_default_kdf_iter").toInt();
+        if (algorithm.isEmpty() && version.startsWith("3."))
+            out.digest = EVP_sha1();
+        else if (algorithm == "PBKDF2_HMAC_SHA1")
+            out.digest = EVP_sha1();
+        else if (algorithm == "PBKDF2_HMAC_SHA256")
+            out.digest = EVP_sha256();
+        else if (algorithm == "PBKDF2_HMAC_SHA512")
+            out.digest = EVP_sha512();
+        if (out.iterations <= 0)
+            out.digest = nullptr;
+        sqlite3_close(mem);
+        return out;
+    }();
+    return d;
+}
+
+// Whether keys derived here have been seen to open a file: until then a
+// raw key that fails may still mean that the engine derives differently.
+enum class DerivationTrust { Unknown, Proven, Refused };
+
+struct CachedKey {
+    QByteArray raw;  // the engine's raw key text
+    int pageSize = 0;
+};
+
+std::mutex g_keyMutex;
+DerivationTrust g_trust = DerivationTrust::Unknown;
+
+std::map<QByteArray, CachedKey>& keyCache()
+{
+    static std::map<QByteArray, CachedKey> cache;
     return cache;
+}
+
+std::optional<CachedKey> cachedKey(const QByteArray& id)
+{
+    std::lock_guard lock(g_keyMutex);
+    auto it = keyCache().find(id);
+    if (it == keyCache().end())
+        return std::nullopt;
+    return it->second;
+}
+
+void forgetKey(const QByteArray& id)
+{
+    std::lock_guard lock(g_keyMutex);
+    keyCache().erase(id);
+}
+
+void rememberKey(const QByteArray& id, CachedKey key)
+{
+    std::lock_guard lock(g_keyMutex);
+    keyCache()[id] = std::move(key);
+}
+
+DerivationTrust trust()
+{
+    std::lock_guard lock(g_keyMutex);
+    return g_trust;
+}
+
+void setTrust(DerivationTrust t)
+{
+    std::lock_guard lock(g_keyMutex);
+    g_trust = t;
 }
 
 QByteArray readSalt(const QString& path)
@@ -53,10 +141,13 @@ QByteArray readSalt(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     const QByteArray salt = f.read(kSaltBytes);
-    return salt.size() == kSaltBytes ? salt : QByteArray();
+    // An unkeyed file starts with the engine's plain header, never a salt.
+    if (salt.size() != kSaltBytes || salt.startsWith("SQLite format 3"))
+        return {};
+    return salt;
 }
 
-QByteArray cacheKey(const QByteArray& salt, const QByteArray& password)
+QByteArray cacheId(const QByteArray& salt, const QByteArray& password)
 {
     return salt + QCryptographicHash::hash(password, QCryptographicHash::Sha256);
 }
@@ -67,32 +158,136 @@ QByteArray rawKeyText(const QByteArray& derived, const QByteArray& salt)
     return "x'" + derived.toHex() + salt.toHex() + "'";
 }
 
-QByteArray deriveKey(const QByteArray& password, const QByteArray& salt)
+QByteArray deriveKey(const Derivation& d, const QByteArray& password, const QByteArray& salt)
 {
     QByteArray out(kKeyBytes, '\0');
-    if (PKCS5_PBKDF2_HMAC_SHA1(password.constData(), int(password.size()),
-                               reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
-                               kKdfIterations, kKeyBytes, reinterpret_cast<unsigned char*>(out.data()))
+    ++g_derivations;
+    if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+                          reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()), d.iterations,
+                          d.digest, kKeyBytes, reinterpret_cast<unsigned char*>(out.data()))
         != 1)
         return {};
     return out;
 }
 
-// Opens the handle and applies `key`; then reads the schema, which tells
-// whether the key fits.
-int openKeyed(const QString& path, int flags, const QByteArray& key, sqlite3** out)
-{
+// One attempt at a handle: opened with the busy timeout set before
+// anything is read, keyed (a passphrase or a raw key) at a page size, then
+// checked by reading the schema. On failure the handle is closed again.
+struct Attempt {
     sqlite3* handle = nullptr;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
-    if (rc == SQLITE_OK && !key.isEmpty())
-        rc = sqlite3_key(handle, key.constData(), int(key.size()));
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    *out = handle;
-    return rc;
+    int rc = SQLITE_OK;
+    Error error;
+};
+
+Attempt attempt(const QString& path, int flags, const QByteArray& key, int pageSize)
+{
+    Attempt a;
+    a.rc = sqlite3_open_v2(path.toUtf8().constData(), &a.handle, flags, nullptr);
+    if (a.rc == SQLITE_OK)
+        a.rc = sqlite3_busy_timeout(a.handle, Database::kBusyTimeoutMs);
+    if (a.rc == SQLITE_OK && !key.isEmpty()) {
+        if (!key.startsWith("x'"))
+            ++g_derivations;  // the engine derives from a passphrase
+        a.rc = sqlite3_key(a.handle, key.constData(), int(key.size()));
+        if (a.rc == SQLITE_OK) {
+            const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(pageSize);
+            a.rc = sqlite3_exec(a.handle, pragma.constData(), nullptr, nullptr, nullptr);
+        }
+    }
+    if (a.rc == SQLITE_OK)
+        a.rc = sqlite3_exec(a.handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (a.rc != SQLITE_OK) {
+        a.error = errorOf(a.handle, a.rc);
+        sqlite3_close(a.handle);
+        a.handle = nullptr;
+    }
+    return a;
+}
+
+bool wrongKey(const Attempt& a)
+{
+    return (a.rc & 0xff) == SQLITE_NOTADB;
+}
+
+constexpr int kPageSizes[] = {Database::kNewPageSize, Database::kOldPageSize};
+
+// Opens an existing keyed file: the cached raw key, else a key derived here
+// once and tried at both page sizes, else (while keys derived here are not
+// yet known to fit the engine) the engine's own derivation.
+Attempt openKeyedFile(const QString& path, int flags, const QByteArray& password, const QByteArray& salt,
+                      int* pageSize)
+{
+    const QByteArray id = cacheId(salt, password);
+    if (const std::optional<CachedKey> cached = cachedKey(id)) {
+        Attempt a = attempt(path, flags, cached->raw, cached->pageSize);
+        if (a.handle || !wrongKey(a)) {
+            *pageSize = cached->pageSize;
+            return a;
+        }
+        forgetKey(id);  // another file now stands at this path
+    }
+    Attempt last;
+    const Derivation d = engineDerivation();
+    if (d.digest && trust() != DerivationTrust::Refused) {
+        const QByteArray derived = deriveKey(d, password, salt);
+        if (!derived.isEmpty()) {
+            const QByteArray raw = rawKeyText(derived, salt);
+            for (const int size : kPageSizes) {
+                last = attempt(path, flags, raw, size);
+                if (last.handle) {
+                    rememberKey(id, CachedKey{raw, size});
+                    setTrust(DerivationTrust::Proven);
+                    *pageSize = size;
+                    return last;
+                }
+                if (!wrongKey(last))
+                    return last;  // busy, unreadable: the key is not to blame
+            }
+            if (trust() == DerivationTrust::Proven)
+                return last;  // the password does not fit this file
+        }
+    }
+    for (const int size : kPageSizes) {
+        last = attempt(path, flags, password, size);
+        if (last.handle) {
+            // The engine opened what a key derived here did not: its settings
+            // differ from what we read, so the cache stays off.
+            if (trust() == DerivationTrust::Unknown && d.digest)
+                setTrust(DerivationTrust::Refused);
+            *pageSize = size;
+            return last;
+        }
+        if (!wrongKey(last))
+            return last;
+    }
+    return last;
+}
+
+// Sets a connection-wide pragma and checks that the engine took it.
+Status applyPragma(sqlite3* handle, const char* sql)
+{
+    const int rc = sqlite3_exec(handle, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return errorOf(handle, rc);
+    return {};
 }
 
 } // namespace
+
+bool isBusy(const Error& error)
+{
+    return (error.code & 0xff) == SQLITE_BUSY || (error.code & 0xff) == SQLITE_LOCKED;
+}
+
+bool isNotADatabase(const Error& error)
+{
+    return (error.code & 0xff) == SQLITE_NOTADB || (error.code & 0xff) == SQLITE_CORRUPT;
+}
+
+int Database::keyDerivationCount()
+{
+    return g_derivations.load();
+}
 
 Database::Database() = default;
 
@@ -106,7 +301,8 @@ Status Database::open(const QString& path, const QString& key, OpenMode mode)
     close();
     if (path.isEmpty())
         return Error{SQLITE_CANTOPEN, SQLITE_CANTOPEN, QStringLiteral("no database file given")};
-    if (mode == OpenMode::ExistingOnly && !QFileInfo(path).isFile())
+    const QFileInfo file(path);
+    if (mode == OpenMode::ExistingOnly && !file.isFile())
         return Error{SQLITE_CANTOPEN, SQLITE_CANTOPEN, QStringLiteral("database file not found: %1").arg(path)};
 
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
@@ -114,54 +310,39 @@ Status Database::open(const QString& path, const QString& key, OpenMode mode)
         flags |= SQLITE_OPEN_CREATE;
 
     const QByteArray password = key.toUtf8();
-    const QByteArray salt = password.isEmpty() ? QByteArray() : readSalt(path);
-    sqlite3* handle = nullptr;
-    int rc = SQLITE_NOTADB;
-    if (!salt.isEmpty()) {
-        QByteArray raw;
-        {
-            std::lock_guard lock(g_keyMutex);
-            auto it = keyCache().find(cacheKey(salt, password));
-            if (it != keyCache().end())
-                raw = it->second;
-        }
-        if (!raw.isEmpty()) {
-            rc = openKeyed(path, flags, raw, &handle);
-            if (rc != SQLITE_OK) {
-                sqlite3_close(handle);
-                handle = nullptr;
-                std::lock_guard lock(g_keyMutex);
-                keyCache().erase(cacheKey(salt, password));
-            }
-        }
+    Attempt a;
+    int pageSize = 0;
+    if (password.isEmpty()) {
+        a = attempt(path, flags, {}, 0);
+    } else if (const QByteArray salt = readSalt(path); !salt.isEmpty()) {
+        a = openKeyedFile(path, flags, password, salt, &pageSize);
+    } else if (file.exists() && file.size() > 0) {
+        // Too short for a salt, or an unkeyed file: no key fits it.
+        a = attempt(path, flags, password, kNewPageSize);
+        pageSize = kNewPageSize;
+    } else {
+        // A new file: the engine draws its salt and derives the key itself.
+        a = attempt(path, flags, password, kNewPageSize);
+        pageSize = kNewPageSize;
     }
-    if (!handle) {
-        // A wrong key reads as "not a database"; nothing has been written.
-        rc = openKeyed(path, flags, password, &handle);
-        if (rc != SQLITE_OK) {
-            Error e = errorOf(handle, rc);
-            sqlite3_close(handle);
-            return e;
-        }
-        if (!salt.isEmpty()) {
-            const QByteArray derived = deriveKey(password, salt);
-            if (!derived.isEmpty()) {
-                std::lock_guard lock(g_keyMutex);
-                keyCache()[cacheKey(salt, password)] = rawKeyText(derived, salt);
-            }
-        }
-    }
-    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
-    // A shared folder needs the rollback journal: WAL's shared memory does
-    // not work across machines.
-    sqlite3_exec(handle, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-    // Every page of a keyed file is decrypted on read; a larger cache than
-    // the default 2 MB keeps the joins of the long lists from reading the
-    // same pages again.
-    sqlite3_exec(handle, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
+    if (!a.handle)
+        return a.error;
 
-    m_db = handle;
+    // A shared folder needs the rollback journal: WAL's shared memory does
+    // not work across machines. Every page of a keyed file is decrypted on
+    // read; a larger cache than the default 2 MB keeps the joins of the long
+    // lists from reading the same pages again.
+    Status s = applyPragma(a.handle, "PRAGMA journal_mode=DELETE");
+    if (s)
+        s = applyPragma(a.handle, "PRAGMA cache_size=-32768");
+    if (!s) {
+        sqlite3_close(a.handle);
+        return s;
+    }
+
+    m_db = a.handle;
     m_path = path;
+    m_pageSize = password.isEmpty() ? 0 : pageSize;
     ++g_openCount;
     return {};
 }
@@ -173,6 +354,7 @@ void Database::close()
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_path.clear();
+    m_pageSize = 0;
     --g_openCount;
 }
 
@@ -220,25 +402,29 @@ Result<Statement> Database::prepare(const QString& sql)
     return Statement(m_db, stmt);
 }
 
-Result<int> Database::exec(const QString& sql, const QVariantList& params)
+Result<Statement> Database::prepare(const QString& sql, const QVariantList& params)
 {
     Result<Statement> st = prepare(sql);
     if (!st)
-        return st.error();
-    Status bound = st->bindAll(params);
-    if (!bound)
+        return st;
+    if (Status bound = st->bindAll(params); !bound)
         return bound.error();
+    return st;
+}
+
+Result<int> Database::exec(const QString& sql, const QVariantList& params)
+{
+    Result<Statement> st = prepare(sql, params);
+    if (!st)
+        return st.error();
     return st->execute();
 }
 
 Result<QList<Row>> Database::query(const QString& sql, const QVariantList& params)
 {
-    Result<Statement> st = prepare(sql);
+    Result<Statement> st = prepare(sql, params);
     if (!st)
         return st.error();
-    Status bound = st->bindAll(params);
-    if (!bound)
-        return bound.error();
     QList<Row> rows;
     for (;;) {
         Result<bool> r = st->step();
@@ -253,12 +439,9 @@ Result<QList<Row>> Database::query(const QString& sql, const QVariantList& param
 
 Result<std::optional<Row>> Database::queryOne(const QString& sql, const QVariantList& params)
 {
-    Result<Statement> st = prepare(sql);
+    Result<Statement> st = prepare(sql, params);
     if (!st)
         return st.error();
-    Status bound = st->bindAll(params);
-    if (!bound)
-        return bound.error();
     Result<bool> r = st->step();
     if (!r)
         return r.error();
@@ -364,8 +547,10 @@ void Transaction::rollback()
     if (!m_active)
         return;
     m_active = false;
+    // Should the rollback itself fail, the engine rolls the transaction back
+    // when the connection closes; nothing of it is committed either way.
     if (m_db.inTransaction())
-        m_db.rollback();
+        (void)m_db.rollback();
 }
 
 } // namespace db

@@ -28,7 +28,13 @@ public:
 
     // Opens the file keyed with `key` (empty: an unkeyed file) and checks that
     // the key fits by reading the schema. A wrong or missing key closes the
-    // handle again and reports the failure; the file is not written.
+    // handle again and reports the failure; the file is not written. The busy
+    // timeout holds from the first read on, so a file another station is
+    // writing is waited for, and a file still locked after it is reported
+    // as busy (isBusy), never as a wrong key.
+    //
+    // New keyed files get 4 KB encrypted pages; older files are read with
+    // their own page size (4 KB or the 1 KB of earlier files).
     Status open(const QString& path, const QString& key, OpenMode mode = OpenMode::ExistingOnly);
     void close();
     bool isOpen() const { return m_db != nullptr; }
@@ -38,7 +44,10 @@ public:
     Status execScript(const QString& sql);
     // Runs one statement with bound parameters; returns the rows changed.
     Result<int> exec(const QString& sql, const QVariantList& params = {});
+    // Prepares one statement for the caller to bind and run.
     Result<Statement> prepare(const QString& sql);
+    // Prepares one statement and binds `params` to it (as many as it takes).
+    Result<Statement> prepare(const QString& sql, const QVariantList& params);
     Result<QList<Row>> query(const QString& sql, const QVariantList& params = {});
     // The first row, or no row.
     Result<std::optional<Row>> queryOne(const QString& sql, const QVariantList& params = {});
@@ -58,6 +67,19 @@ public:
 
     void setBusyTimeout(int milliseconds);
     sqlite3* handle() const { return m_db; }
+    // The encrypted page size of a keyed file (0 for an unkeyed one).
+    int cipherPageSize() const { return m_pageSize; }
+
+    // The page size new keyed files and compacted copies are written with.
+    static constexpr int kNewPageSize = 4096;
+    // The page size of files written by earlier versions.
+    static constexpr int kOldPageSize = 1024;
+    // How long an open or a write waits for another station's lock.
+    static constexpr int kBusyTimeoutMs = 5000;
+
+    // Key derivations from a password spent by this process, ours and the
+    // engine's (a keyed open of a file already opened once spends none).
+    static int keyDerivationCount();
 
     // Connections open right now in this process (for tests and diagnostics).
     static int openCount();
@@ -67,7 +89,15 @@ public:
 private:
     sqlite3* m_db = nullptr;
     QString m_path;
+    int m_pageSize = 0;
 };
+
+// True when the error says the file was locked by another connection past
+// the busy timeout.
+bool isBusy(const Error& error);
+// True when the error says the file is no database for this key: a wrong
+// password, or a damaged or foreign file.
+bool isNotADatabase(const Error& error);
 
 // Rolls back unless committed, so an early return leaves nothing behind.
 class Transaction {

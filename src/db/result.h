@@ -20,7 +20,7 @@ struct Error {
     static constexpr int Io = 1005;
 };
 
-class Status {
+class [[nodiscard]] Status {
 public:
     Status() = default;
     Status(Error e) : m_error(std::move(e)) {}  // NOLINT: implicit on purpose
@@ -34,7 +34,7 @@ private:
 };
 
 template <class T>
-class Result {
+class [[nodiscard]] Result {
 public:
     Result(T value) : m_value(std::move(value)) {}  // NOLINT
     Result(Error e) : m_error(std::move(e))         // NOLINT

@@ -24,9 +24,77 @@ QVariant toStorage(const QVariant& value)
     }
 }
 
-namespace {
+int bindValue(sqlite3_stmt* stmt, int index, const QVariant& input)
+{
+    const QVariant value = toStorage(input);
+    if (!value.isValid() || value.isNull())
+        return sqlite3_bind_null(stmt, index);
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::UChar:
+    case QMetaType::SChar:
+        return sqlite3_bind_int64(stmt, index, value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(stmt, index, value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob64(stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QByteArray utf8 = value.toString().toUtf8();
+        return sqlite3_bind_text64(stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8);
+    }
+    }
+}
 
-int findName(const QStringList* names, QStringView column)
+Status bindValues(sqlite3* db, sqlite3_stmt* stmt, const QVariantList& values)
+{
+    if (!stmt)
+        return Error{Error::NotOpen, 0, QStringLiteral("no statement")};
+    if (values.size() != sqlite3_bind_parameter_count(stmt)) {
+        return Error{SQLITE_RANGE, SQLITE_RANGE,
+                     QStringLiteral("statement takes %1 parameters, %2 given")
+                         .arg(sqlite3_bind_parameter_count(stmt))
+                         .arg(values.size())};
+    }
+    for (int i = 0; i < values.size(); ++i) {
+        const int rc = bindValue(stmt, i + 1, values.at(i));
+        if (rc != SQLITE_OK)
+            return Error{rc & 0xff, sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db))};
+    }
+    return {};
+}
+
+QString textOf(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+qint64 intOf(const QVariant& value, qint64 fallback)
+{
+    bool ok = false;
+    const qint64 n = value.toLongLong(&ok);
+    return ok ? n : fallback;
+}
+
+double doubleOf(const QVariant& value, double fallback)
+{
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    return ok ? d : fallback;
+}
+
+int findColumn(const QStringList* names, QStringView column)
 {
     if (!names)
         return -1;
@@ -37,47 +105,15 @@ int findName(const QStringList* names, QStringView column)
     return -1;
 }
 
-} // namespace
-
 Row::Row(QSharedPointer<const QStringList> names, QList<QVariant> values)
     : m_names(std::move(names)), m_values(std::move(values))
 {
-}
-
-int Row::indexOf(QStringView column) const
-{
-    return findName(m_names.data(), column);
 }
 
 QVariant Row::value(QStringView column) const
 {
     const int i = indexOf(column);
     return i < 0 ? QVariant() : m_values.at(i);
-}
-
-QString Row::text(QStringView column) const
-{
-    const QVariant v = value(column);
-    return v.isNull() ? QString() : v.toString();
-}
-
-qint64 Row::toInt(QStringView column, qint64 fallback) const
-{
-    bool ok = false;
-    const qint64 n = value(column).toLongLong(&ok);
-    return ok ? n : fallback;
-}
-
-double Row::toDouble(QStringView column, double fallback) const
-{
-    bool ok = false;
-    const double d = value(column).toDouble(&ok);
-    return ok ? d : fallback;
-}
-
-bool Row::toBool(QStringView column) const
-{
-    return toInt(column, 0) != 0;
 }
 
 Statement::Statement(sqlite3* db, sqlite3_stmt* stmt) : m_db(db), m_stmt(stmt) {}
@@ -107,6 +143,13 @@ Statement& Statement::operator=(Statement&& other) noexcept
     return *this;
 }
 
+sqlite3_stmt* Statement::release()
+{
+    sqlite3_stmt* stmt = m_stmt;
+    m_stmt = nullptr;
+    return stmt;
+}
+
 Error Statement::error() const
 {
     Error e;
@@ -118,66 +161,18 @@ Error Statement::error() const
     return e;
 }
 
-Status Statement::bind(int index, const QVariant& input)
+Status Statement::bind(int index, const QVariant& value)
 {
     if (!m_stmt)
         return Error{Error::NotOpen, 0, QStringLiteral("no statement")};
-    const QVariant value = toStorage(input);
-    int rc = SQLITE_OK;
-    if (!value.isValid() || value.isNull()) {
-        rc = sqlite3_bind_null(m_stmt, index);
-    } else {
-        switch (value.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Char:
-        case QMetaType::UChar:
-        case QMetaType::SChar:
-            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
-            rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()),
-                                     SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QByteArray utf8 = value.toString().toUtf8();
-            rc = sqlite3_bind_text64(m_stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()),
-                                     SQLITE_TRANSIENT, SQLITE_UTF8);
-            break;
-        }
-        }
-    }
-    if (rc != SQLITE_OK)
+    if (bindValue(m_stmt, index, value) != SQLITE_OK)
         return error();
     return {};
 }
 
 Status Statement::bindAll(const QVariantList& values)
 {
-    if (m_stmt && values.size() != sqlite3_bind_parameter_count(m_stmt)) {
-        return Error{SQLITE_RANGE, SQLITE_RANGE,
-                     QStringLiteral("statement takes %1 parameters, %2 given")
-                         .arg(sqlite3_bind_parameter_count(m_stmt))
-                         .arg(values.size())};
-    }
-    for (int i = 0; i < values.size(); ++i) {
-        Status s = bind(i + 1, values.at(i));
-        if (!s)
-            return s;
-    }
-    return {};
+    return bindValues(m_db, m_stmt, values);
 }
 
 Status Statement::reset()
@@ -238,7 +233,7 @@ void Statement::loadNames() const
 int Statement::columnIndex(QStringView column) const
 {
     loadNames();
-    return findName(m_names.data(), column);
+    return findColumn(m_names.data(), column);
 }
 
 QVariant Statement::value(int i) const
@@ -261,31 +256,6 @@ QVariant Statement::value(int i) const
     default:
         return QVariant();
     }
-}
-
-QVariant Statement::value(QStringView column) const
-{
-    return value(columnIndex(column));
-}
-
-QString Statement::text(QStringView column) const
-{
-    const QVariant v = value(column);
-    return v.isNull() ? QString() : v.toString();
-}
-
-qint64 Statement::toInt(QStringView column, qint64 fallback) const
-{
-    bool ok = false;
-    const qint64 n = value(column).toLongLong(&ok);
-    return ok ? n : fallback;
-}
-
-double Statement::toDouble(QStringView column, double fallback) const
-{
-    bool ok = false;
-    const double d = value(column).toDouble(&ok);
-    return ok ? d : fallback;
 }
 
 Row Statement::row() const

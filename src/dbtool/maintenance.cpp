@@ -21,12 +21,12 @@ QString shown(const QString& path)
 // A rollback journal left by a program that stopped in the middle of a
 // write is played back when the file is next opened; opening it here does
 // that before the file is copied or replaced.
-void settleJournal(const QString& file, const QString& password)
+db::Status settleJournal(const QString& file, const QString& password)
 {
     if (!QFileInfo::exists(db::journalOf(file)) || !QFileInfo(file).isFile())
-        return;
+        return {};
     db::Database conn;
-    conn.open(file, password);
+    return conn.open(file, password);
 }
 
 } // namespace
@@ -129,7 +129,10 @@ db::Status restoreFrom(const QString& source, const QString& workSet, const QStr
 {
     if (db::Status s = checkSystemDatabase(source, password); !s)
         return db::fileError(s.message() + QStringLiteral("\n数据库未恢复。"));
-    settleJournal(workSet, password);
+    // A work set that cannot even be opened to play back its journal is in
+    // use by another program, or is not ours to replace blindly.
+    if (db::Status s = settleJournal(workSet, password); !s)
+        return db::fileError(QStringLiteral("数据库 %1 无法打开：%2\n数据库未恢复。").arg(shown(workSet), s.message()));
     return db::replaceWithCopy(source, workSet, true);
 }
 

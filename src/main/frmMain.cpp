@@ -1,10 +1,12 @@
 #include "main/frmMain.h"
+#include "app/connection.h"
 
 #include "app/forms.h"
 #include "app/lists.h"
+#include "app/mainseam.h"
 #include "app/login.h"
 #include "app/module1.h"
-#include "db/tablemodel.h"
+#include "app/tablemodel.h"
 #include "main/startup.h"
 #include "platform/settings.h"
 #include "platform/singleinstance.h"
@@ -27,7 +29,7 @@ QTableView* makeGrid(QWidget* parent, const char* name)
 {
     auto* grid = new QTableView(parent);
     grid->setObjectName(QString::fromLatin1(name));
-    grid->setModel(new db::TableModel(grid));
+    grid->setModel(new app::TableModel(grid));
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -122,24 +124,28 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     // the main window among the loaded windows: it is entered there now,
     // as the log-in's load would enter it afterwards.
     app::forms::registerWindow(this, typeid(frmMain), true);
+    app::registerMainWindow(this);
     Form_Load();
 }
 
-frmMain::~frmMain() = default;
-
-db::TableModel* frmMain::customerModel() const
+frmMain::~frmMain()
 {
-    return qobject_cast<db::TableModel*>(DataGrid1->model());
+    app::unregisterMainWindow(this);
 }
 
-db::TableModel* frmMain::callModel() const
+app::TableModel* frmMain::customerModel() const
 {
-    return qobject_cast<db::TableModel*>(DataGrid2->model());
+    return qobject_cast<app::TableModel*>(DataGrid1->model());
 }
 
-db::TableModel* frmMain::orderModel() const
+app::TableModel* frmMain::callModel() const
 {
-    return qobject_cast<db::TableModel*>(datagrid3->model());
+    return qobject_cast<app::TableModel*>(DataGrid2->model());
+}
+
+app::TableModel* frmMain::orderModel() const
+{
+    return qobject_cast<app::TableModel*>(datagrid3->model());
 }
 
 // Every step stands on its own: one that fails leaves its part of the window
@@ -159,7 +165,9 @@ void frmMain::Form_Load()
     applyRights();
     setWindowTitle(mainwin::mainTitle());
 
-    app::OpenConn();
+    // A work set another station holds or a damaged one is told once; every
+    // list below then stays empty instead of repeating it.
+    (void)app::OpenConnChecked();
     fillOperatorList();
     applyStoredLayout();
 

@@ -1,6 +1,7 @@
 #pragma once
 // The main window: customers, calls and orders of a date range, the menu
 // bar and toolbar through which every other window is reached.
+#include "app/mainseam.h"
 #include "platform/gxusbapi.h"
 
 #include <QColor>
@@ -13,15 +14,36 @@ class QDateEdit;
 class QLabel;
 class QTableView;
 
-namespace db {
+namespace app {
 class TableModel;
 }
 
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public app::MainWindowSeam {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;
+
+    // ---- The seam to the other windows (frmMain_lists.cpp) ---------------
+    void loadCustomerGrid(const QString& sql, const QVariantList& params) override;
+    void loadCallGrid() override;
+    void loadOrderGrid(const QString& sql, const QVariantList& params) override;
+    void loadCashSummary() override;
+    QDate startDate() const override;
+    QDate endDate() const override;
+    QString operatorFilter() const override;
+    QList<app::TickedOrder> tickedOrders() const override;
+    std::optional<qint64> currentOrderId() const override;
+    std::optional<qint64> currentCallId() const override;
+    std::optional<qint64> currentCustomerId() const override;
+    QString lastCallerNumber() const override { return LastCallerNumber; }
+    void setLastCallerNumber(const QString& number) override { LastCallerNumber = number; }
+    QString callerIdText() const override;
+
+    // The cleaned number of the latest accepted call, and the buffer the
+    // caller-ID box writes the calling number into.
+    QString LastCallerNumber;
+    QByteArray CallerIdText;
 
     // The three lists. Other windows read them by column number through
     // their models (one model row per grid row below the header).
@@ -42,9 +64,9 @@ public:
     QLabel* SalesHP = nullptr;
     QLabel* RepXJCR = nullptr;
 
-    db::TableModel* customerModel() const;
-    db::TableModel* callModel() const;
-    db::TableModel* orderModel() const;
+    app::TableModel* customerModel() const;
+    app::TableModel* callModel() const;
+    app::TableModel* orderModel() const;
 
     // ---- Start-up, layout, skins, shutdown, caller-ID box ----------------
     // (frmMain.cpp, frmMain_layout.cpp, frmMain_skins.cpp,

@@ -1,4 +1,5 @@
 #include "main/frmMain.h"
+#include "app/connection.h"
 
 #include "app/excelexport.h"
 #include "app/forms.h"
@@ -9,7 +10,7 @@
 #include "customers/KHEdit.h"
 #include "customers/KHadd_big.h"
 #include "customers/KHedit_big.h"
-#include "db/tablemodel.h"
+#include "app/tablemodel.h"
 #include "delivery/Paidan.h"
 #include "delivery/Repwxpay.h"
 #include "delivery/backstore.h"
@@ -107,7 +108,7 @@ void openCustomerCard()
 
 // The order key of the first ticked order row; empty when no row is ticked
 // or the ticked row holds no key.
-QString firstTickedOrder(const db::TableModel* orders)
+QString firstTickedOrder(const app::TableModel* orders)
 {
     for (int r = 0; r < orders->rowCount(); ++r) {
         if (orders->text(r, 0) == kTick)
@@ -223,10 +224,9 @@ void frmMain::command3_Click()
         MsgBox(QStringLiteral("陌生客户是内置保护记录，不可以删除。"), vbCritical);
         return;
     }
-    app::OpenConn();
-    const db::DatabasePtr conn = app::shared().Conn;
-    if (!conn || !conn->isOpen())
+    if (!app::OpenConnChecked())
         return;
+    const db::DatabasePtr conn = app::shared().Conn;
     const mainwin::DeleteResult result = mainwin::deleteCustomer(*conn, key);
     app::CloseConn();
     if (result == mainwin::DeleteResult::NotFound) {
@@ -376,7 +376,7 @@ void frmMain::datagrid3_MouseDown(int Button, int /*Shift*/, int X, int Y)
 
 void frmMain::tickCurrentOrderRow()
 {
-    db::TableModel* orders = orderModel();
+    app::TableModel* orders = orderModel();
     const QModelIndex current = datagrid3->currentIndex();
     if (!current.isValid())
         return;
@@ -390,7 +390,7 @@ void frmMain::tickCurrentOrderRow()
 
 void frmMain::sortOrderGrid(int column)
 {
-    db::TableModel* orders = orderModel();
+    app::TableModel* orders = orderModel();
     const int columns = orders->columnCount();
     if (column < 0 || column >= columns)
         return;
@@ -412,7 +412,7 @@ void frmMain::sortOrderGrid(int column)
     });
 
     // Whole rows move, ticks and colours with them; the widths stay.
-    db::TableModel::Builder builder(captions);
+    db::GridRows builder(captions);
     builder.reserve(qsizetype(order.size()));
     for (int r : order) {
         for (int c = 0; c < columns; ++c) {
@@ -447,11 +447,9 @@ void frmMain::mnusk_Click()
         MsgBox(QStringLiteral("未选中订单，请重新勾选订单后，再按回单按钮"), vbOKOnly);
         return;
     }
-    app::OpenConn();
-    const db::DatabasePtr conn = app::shared().Conn;
-    std::optional<qint64> state;
-    if (conn && conn->isOpen())
-        state = mainwin::orderState(*conn, wholeNumber(ticked));
+    if (!app::OpenConnChecked())
+        return;
+    const std::optional<qint64> state = mainwin::orderState(*app::shared().Conn, wholeNumber(ticked));
     app::CloseConn();
     if (!state) {
         MsgBox(QStringLiteral("此订单已不存在，可能已经被删除，请刷新订单列表"), vbInformation);
@@ -583,3 +581,7 @@ void frmMain::Label2_Click()
 {
     openWebPage("Web/Site");
 }
+
+// Closing every ticked order at once moves stock and customer balances as
+// the close-order window does; it is built with that window.
+void frmMain::munplhd_Click() {}

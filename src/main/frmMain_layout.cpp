@@ -3,6 +3,7 @@
 #include "main/frmMain.h"
 
 #include "platform/settings.h"
+#include "platform/colors.h"
 #include "platform/units.h"
 
 #include <QAbstractButton>

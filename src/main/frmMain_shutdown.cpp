@@ -50,7 +50,9 @@ void frmMain::closeEvent(QCloseEvent* event)
 void frmMain::Form_Unload()
 {
     m_unloaded = true;
-    app::OpenConn();
+    // A work set that cannot be opened now loses only the layout, which
+    // the writes below then skip.
+    (void)app::OpenConn();
 
     // The layout as the window shows it now, for the operator's next log-in.
     db::FieldValues layout{{QStringLiteral("pctVerWidth"), pixelsToTwips(pctVerticalShadow->x())},

@@ -1,10 +1,12 @@
 // The colours of the toolbar and the menus, and the skin items that change
 // them and store them with the operator.
 #include "main/frmMain.h"
+#include "app/connection.h"
 
 #include "app/module1.h"
 #include "db/schema.h"
 #include "main/startup.h"
+#include "platform/colors.h"
 #include "platform/units.h"
 
 #include <QApplication>
@@ -35,10 +37,9 @@ int layoutDefault(const char* column)
 // there; the colours on screen stay until the window closes.
 void storeForOperator(const db::FieldValues& fields)
 {
-    app::OpenConn();
-    const db::DatabasePtr conn = app::shared().Conn;
-    if (conn && conn->isOpen())
-        mainwin::storeOperatorFields(*conn, app::shared().UserName, fields);
+    if (!app::OpenConnChecked())
+        return;
+    mainwin::storeOperatorFields(*app::shared().Conn, app::shared().UserName, fields);
     app::CloseConn();
 }
 
@@ -49,12 +50,12 @@ void storeForOperator(const db::FieldValues& fields)
 qint32 frmMain::GDI_TranslateColor(qint32 OLE_COLOR, qint16)
 {
     // No palette is ever given; a value that names no colour gives 65535.
-    return mainwin::translateColor(OLE_COLOR).value_or(0xFFFF);
+    return platform::translateColor(OLE_COLOR).value_or(0xFFFF);
 }
 
 QColor frmMain::GDI_CreateSoildBrush(qint32 OLE_COLOR)
 {
-    return mainwin::brushColor(GDI_TranslateColor(OLE_COLOR, 0));
+    return platform::brushColor(GDI_TranslateColor(OLE_COLOR, 0));
 }
 
 void frmMain::SetToolbarBK(QWidget* window, qint32 OLE_COLOR)
@@ -74,7 +75,7 @@ void frmMain::SetToolbarBK(QWidget* window, qint32 OLE_COLOR)
 // grid included) take the colour, untranslated.
 void frmMain::applyMenuBarColor(qint32 colour)
 {
-    const QColor brush = mainwin::brushColor(colour);
+    const QColor brush = platform::brushColor(colour);
     menuBar()->setStyleSheet(QStringLiteral("QMenuBar { background-color: %1; }").arg(brush.name()));
     for (QMenu* menu : findChildren<QMenu*>())
         menu->setStyleSheet(QStringLiteral("QMenu { background-color: %1; }").arg(brush.name()));

@@ -132,32 +132,6 @@ RightsLockout lockedOutBy(const QString& rights)
 
 // ---- Colours -------------------------------------------------------------------
 
-std::optional<qint32> translateColor(qint32 colour)
-{
-    const quint32 value = quint32(colour);
-    switch (value >> 24) {
-    case 0x00:  // a colour number
-        return colour;
-    case 0x02:  // a colour relative to the palette: the colour itself
-        return qint32(value & 0xFFFFFF);
-    case 0x80: {  // a system colour, by its index
-        const quint32 index = value & 0xFFFFFF;
-        constexpr quint32 kLastSystemColour = 30;
-        if (index > kLastSystemColour)
-            return std::nullopt;
-        return qint32(platform::colorToNumber(platform::colorFromNumber(value)) & 0xFFFFFF);
-    }
-    default:
-        return std::nullopt;
-    }
-}
-
-QColor brushColor(qint32 colour)
-{
-    const quint32 value = quint32(colour);
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
-}
-
 std::optional<qint32> colourNumber(const QString& text)
 {
     const QString t = text.trimmed();

@@ -6,7 +6,6 @@
 #include "db/database.h"
 #include "db/writer.h"
 
-#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -56,15 +55,6 @@ RightsLockout lockedOutBy(const QString& rights);
 
 // ---- Colours -------------------------------------------------------------------
 
-// The colour number a colour value stands for, as the window system
-// translates it: a colour number as it is, a palette-relative colour
-// without its flag byte, a system colour reference as the colour it names
-// now. None for a value that is neither (an unknown system colour, any
-// other flag byte).
-std::optional<qint32> translateColor(qint32 colour);
-// A colour number as a brush takes it, untranslated: the low three bytes
-// are red, green and blue.
-QColor brushColor(qint32 colour);
 // A colour as the skin items hold it: decimal text, or a hexadecimal
 // literal "&H..."; none for text that is neither.
 std::optional<qint32> colourNumber(const QString& text);

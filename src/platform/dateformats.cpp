@@ -1,18 +1,19 @@
 #include "platform/dateformats.h"
 
-#include <QApplication>
-#include <QLocale>
-#include <QWidget>
+#include <utility>
 
 namespace platform {
 
 namespace {
 
+// The formats the office's machines run with, whatever the locale of this
+// one: every date in a text reads 2024-03-10 from the first moment on.
 struct Formats {
-    QString shortDate = QLocale::system().dateFormat(QLocale::ShortFormat);
-    QString longDate = QLocale::system().dateFormat(QLocale::LongFormat);
-    QString time = QLocale::system().timeFormat(QLocale::LongFormat);
+    QString shortDate = QStringLiteral("yyyy-MM-dd");
+    QString longDate = QStringLiteral("yyyy-MM-dd");
+    QString time = QStringLiteral("HH:mm:ss");
     int changes = 0;
+    std::function<void()> announce;
 };
 
 Formats& formats()
@@ -51,10 +52,13 @@ void setDateFormat(DateFormatItem item, const QString& format)
         break;
     }
     ++f.changes;
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            QCoreApplication::postEvent(w, new QEvent(settingChangeEventType()));
-    }
+    if (f.announce)
+        f.announce();
+}
+
+void setDateFormatAnnouncer(std::function<void()> announce)
+{
+    formats().announce = std::move(announce);
 }
 
 QString shortDateText(const QDate& day)

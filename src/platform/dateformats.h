@@ -5,14 +5,17 @@
 #include <QDate>
 #include <QEvent>
 #include <QString>
+#include <functional>
 
 namespace platform {
 
 enum class DateFormatItem { ShortDate, LongDate, Time };
 
 QString dateFormat(DateFormatItem item);
-// Sets one format and tells every top-level window (a SettingChange event).
+// Sets one format and tells every top-level window (a SettingChange event),
+// through the announcer that the window layer installs.
 void setDateFormat(DateFormatItem item, const QString& format);
+void setDateFormatAnnouncer(std::function<void()> announce);
 
 // Text of a day in the short date format, of a time in the time format.
 QString shortDateText(const QDate& day);

@@ -1,5 +1,6 @@
 #include "platform/dialogs.h"
 
+#include "platform/colors.h"
 #include "platform/units.h"
 
 #include <QApplication>

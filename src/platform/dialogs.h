@@ -4,6 +4,8 @@
 // and reads the choice back afterwards; a cancel leaves the file name and
 // colour as they were. Tests install the hook: it answers from a queue and
 // records what was asked, so no dialog blocks a headless run.
+#include "platform/windowservice.h"
+
 #include <QList>
 #include <QString>
 

@@ -2,6 +2,8 @@
 // Message and input boxes with the button, icon and answer numbers the
 // office's windows use. Tests install the hook: it answers from a queue and
 // records what would have been shown, so no box blocks a headless run.
+#include "platform/windowservice.h"
+
 #include <QList>
 #include <QString>
 

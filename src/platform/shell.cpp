@@ -33,6 +33,11 @@ bool openUrl(const QUrl& url)
     return QDesktopServices::openUrl(url);
 }
 
+bool openWorkbook(const QString& path)
+{
+    return openUrl(QUrl::fromLocalFile(path));
+}
+
 bool startDetached(const QString& program, const QStringList& arguments, const QString& workingDirectory)
 {
     HookState& h = hook();

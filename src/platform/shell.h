@@ -2,6 +2,8 @@
 // Handing pages, documents and programs to the desktop. Tests install the
 // hook: the calls are recorded instead of carried out, so nothing opens
 // during a headless run.
+#include "platform/windowservice.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,6 +13,8 @@ namespace platform {
 
 // Opens the address or document with the desktop's default program.
 bool openUrl(const QUrl& url);
+// Opens a workbook with the desktop's default program.
+bool openWorkbook(const QString& path);
 // Starts a program that runs on its own, apart from this one.
 bool startDetached(const QString& program, const QStringList& arguments = {},
                    const QString& workingDirectory = QString());

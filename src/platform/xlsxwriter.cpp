@@ -1,6 +1,5 @@
 #include "platform/xlsxwriter.h"
 
-#include "platform/shell.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -155,11 +154,6 @@ QString newExportPath(const QString& hint)
     for (int n = 1; QFileInfo::exists(path); ++n)
         path = QDir(folder).filePath(base + QLatin1Char('-') + QString::number(n) + QStringLiteral(".xlsx"));
     return path;
-}
-
-bool openWorkbook(const QString& path)
-{
-    return openUrl(QUrl::fromLocalFile(path));
 }
 
 } // namespace platform

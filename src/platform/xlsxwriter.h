@@ -44,8 +44,4 @@ private:
 // not exist yet.
 QString newExportPath(const QString& hint);
 
-// Opens the workbook with the desktop's default program (through the shell
-// layer, whose test hook records it instead).
-bool openWorkbook(const QString& path);
-
 } // namespace platform

@@ -7,7 +7,6 @@
 #include "app/module1.h"
 #include "db/dates.h"
 #include "db/schema.h"
-#include "main/frmMain.h"
 #include "platform/msgbox.h"
 #include "platform/passwords.h"
 #include "platform/singleinstance.h"
@@ -112,9 +111,9 @@ private slots:
         const QString name = platform::instanceName(QStringLiteral("Keln-test"), QUuid::createUuid().toString());
         platform::SingleInstance first(name);
         platform::SingleInstance second(name);
-        QVERIFY(!app::login::refuseSecondCopy(first));
+        QVERIFY(!app::refuseSecondCopy(first));
         QCOMPARE(platform::MsgBoxHook::count(), 0);
-        QVERIFY(app::login::refuseSecondCopy(second));
+        QVERIFY(app::refuseSecondCopy(second));
         QCOMPARE(platform::MsgBoxHook::count(), 1);
         QCOMPARE(platform::MsgBoxHook::last().prompt, QStringLiteral("程序已在运行，请不要重复登录！"));
         QCOMPARE(platform::MsgBoxHook::last().style, int(platform::vbOKOnly));
@@ -203,7 +202,6 @@ private slots:
         QCOMPARE(app::forms::existing<frmLogin>(), w);
         QCOMPARE(w->Text2->text(), password);
         QVERIFY(app::shared().UserName.isEmpty());
-        QVERIFY(!app::forms::existing<frmMain>());
     }
 
     void nameAndPasswordMatchAsTheAccountHoldsThem_data()
@@ -322,21 +320,27 @@ private slots:
         QCOMPARE(app::shared().RecordingFolder, QDir(home->path()).filePath(QStringLiteral("WavFile")) + u'/');
     }
 
-    void successOpensTheMainWindowInPlaceOfTheLogin()
+    void successHandsOverOnceTheLoginIsGone()
     {
+        int handedOver = 0;
+        bool loginGone = false;
+        app::setLoginHandOver([&] {
+            ++handedOver;
+            loginGone = !app::forms::existing<frmLogin>();
+        });
         frmLogin* w = openLogin();
         QPointer<frmLogin> login(w);
         logInWith(w, QStringLiteral("system"), QString());
-        QTRY_VERIFY_WITH_TIMEOUT(login.isNull(), 5000);
-        frmMain* main = app::forms::existing<frmMain>();
-        QVERIFY(main);
-        QVERIFY(main->isVisible());
-        QCOMPARE(app::forms::loaded().value(0), static_cast<QWidget*>(main));
-        QVERIFY(!app::forms::existing<frmLogin>());
+        QTRY_COMPARE_WITH_TIMEOUT(handedOver, 1, 5000);
+        QVERIFY(loginGone);
+        QVERIFY(login.isNull());
+        app::setLoginHandOver({});
     }
 
     void enterInThePasswordBoxLogsIn()
     {
+        int handedOver = 0;
+        app::setLoginHandOver([&] { ++handedOver; });
         frmLogin* w = openLogin();
         QPointer<frmLogin> login(w);
         w->Text1->setEditText(QStringLiteral("SYSTEM"));
@@ -348,8 +352,9 @@ private slots:
 
         QTest::keyClick(w->Text2, Qt::Key_Return);
         QCOMPARE(app::shared().UserName, QStringLiteral("system"));
-        QTRY_VERIFY_WITH_TIMEOUT(app::forms::existing<frmMain>() != nullptr, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(handedOver, 1, 5000);
         QVERIFY(login.isNull());
+        app::setLoginHandOver({});
     }
 
     void showsTheInstallationsIconOverTheBanner()

@@ -66,7 +66,7 @@ private slots:
         {
             auto conn = folder.open();
             db::Transaction tx(*conn);
-            for (int i = 0; i < 400; ++i)
+            for (int i = 0; i < 2000; ++i)
                 addLine(*conn, QString(200, QLatin1Char('x')), QStringLiteral("2024-03-01 08:00:00"));
             QVERIFY(tx.commit());
             QVERIFY(conn->exec(QStringLiteral("DELETE FROM SalesMX")));

@@ -4,7 +4,7 @@
 // ways to fill and press its grids.
 #include "app/forms.h"
 #include "app/lists.h"
-#include "db/tablemodel.h"
+#include "app/tablemodel.h"
 #include "mainwindow_fixture.h"
 #include "platform/dialogs.h"
 #include "platform/msgbox.h"
@@ -76,11 +76,11 @@ struct CommandsFixture : MainWindowFixture {
         return insert(QStringLiteral("Sales"), withOverrides(fields, more));
     }
 
-    db::TableModel* customers() { return frm->customerModel(); }
-    db::TableModel* orders() { return frm->orderModel(); }
+    app::TableModel* customers() { return frm->customerModel(); }
+    app::TableModel* orders() { return frm->orderModel(); }
 
     // The texts of one column of a grid, top to bottom.
-    static QStringList column(const db::TableModel* model, int c)
+    static QStringList column(const app::TableModel* model, int c)
     {
         QStringList texts;
         for (int r = 0; r < model->rowCount(); ++r)

@@ -37,6 +37,10 @@ struct MainWindowFixture {
     void start()
     {
         app::resetShared();
+        // A message nobody expected must not hang a headless run: every box
+        // is answered by the hook, and tests read what was shown.
+        platform::MsgBoxHook::install();
+        platform::MsgBoxHook::clear();
         folder = std::make_unique<testenv::ProgramFolder>();
         // The window's position goes into the user settings store when it
         // closes: the test's own folder, not the user's.
@@ -50,12 +54,10 @@ struct MainWindowFixture {
     void stop()
     {
         // Closing runs the exit backup, which may ask or tell: answered by
-        // the hook (its default button) when the test has none installed.
-        const bool hooked = platform::MsgBoxHook::installed();
+        // the hook (its default button).
         platform::MsgBoxHook::install();
         app::forms::unload(frm);
-        if (!hooked)
-            platform::MsgBoxHook::uninstall();
+        platform::MsgBoxHook::uninstall();
         frm = nullptr;
         db.reset();
         folder.reset();

@@ -1,7 +1,7 @@
 // The hand-over of a picked product into the window that asked for it:
 // line windows shaped as the new-order, modify-order and purchase-order
 // windows, and a ticket window with its brand and unit-price boxes.
-#include "app/lists.h"
+#include "app/producthandover.h"
 #include "app/module1.h"
 #include "platform/units.h"
 
@@ -199,7 +199,7 @@ private slots:
         checkLineEmptyBelow(w, 0);
         QVERIFY(!m_picker->isVisible());
         // The asker and its line stay as they were for a second pick.
-        QCOMPARE(shared().PickTargetForm.data(), static_cast<QWidget*>(&w));
+        QCOMPARE(shared().PickTargetForm.data(), static_cast<QObject*>(&w));
         QCOMPARE(w.SelIndex->text(), QStringLiteral("0"));
     }
 

@@ -1,7 +1,7 @@
 // The customer and call lists of the main window, through its grids and
 // its customer count.
 #include "app/lists.h"
-#include "db/tablemodel.h"
+#include "app/tablemodel.h"
 #include "mainwindow_fixture.h"
 #include "platform/dateformats.h"
 #include "platform/units.h"
@@ -32,7 +32,7 @@ class TestLists : public QObject {
                               {when, customerId, number, handled}));
     }
     void setRange(const QString& from, const QString& to) { m_fx.setRange(from, to); }
-    QStringList column(const db::TableModel* model, int c)
+    QStringList column(const app::TableModel* model, int c)
     {
         QStringList out;
         for (int r = 0; r < model->rowCount(); ++r)
@@ -58,7 +58,7 @@ private slots:
         addCustomer(QStringLiteral("0002"), QStringLiteral("李二"), QStringLiteral("幸福路2号"));
         app::LoadCustomerGrid(app::standardCustomerSelect());
 
-        const db::TableModel* model = m_frm->customerModel();
+        const app::TableModel* model = m_frm->customerModel();
         QCOMPARE(model->columnIndex(u"kh_id"), 0);
         QCOMPARE(model->captions().mid(1),
                  (QStringList{QStringLiteral("编号"), QStringLiteral("客户"), QStringLiteral("地址"), QStringLiteral("联系人"),
@@ -89,7 +89,7 @@ private slots:
     {
         addCustomer(QStringLiteral("0001"), QStringLiteral("王一"), QStringLiteral("幸福路1号"));
         app::LoadCustomerGrid(app::standardCustomerSelect(true));
-        const db::TableModel* model = m_frm->customerModel();
+        const app::TableModel* model = m_frm->customerModel();
         QCOMPARE(model->caption(2), QStringLiteral("地址"));
         QCOMPARE(model->caption(3), QStringLiteral("客户"));
         QCOMPARE(model->text(0, 2), QStringLiteral("幸福路1号"));
@@ -165,7 +165,7 @@ private slots:
         addCall(QStringLiteral("2026-03-04 07:00:00"), 1, 0, QStringLiteral("E"));
         setRange(QStringLiteral("2026-03-04"), QStringLiteral("2026-03-04"));
         app::LoadCallGrid();
-        const db::TableModel* model = m_frm->callModel();
+        const app::TableModel* model = m_frm->callModel();
         // By the stored flag descending (0 before the stored true -1, no
         // value last), then newest first.
         QCOMPARE(column(model, 3), (QStringList{QStringLiteral("B"), QStringLiteral("E"), QStringLiteral("C"),
@@ -209,7 +209,7 @@ private slots:
         setRange(QStringLiteral("2026-03-04"), QStringLiteral("2026-03-04"));
         app::LoadCallGrid();
 
-        const db::TableModel* model = m_frm->callModel();
+        const app::TableModel* model = m_frm->callModel();
         QCOMPARE(column(model, 3), (QStringList{QStringLiteral("known"), QStringLiteral("unlisted")}));
         QCOMPARE(model->caption(5), QStringLiteral("客户名称"));
         QCOMPARE(model->text(0, 4), QStringLiteral("0007"));
@@ -230,7 +230,7 @@ private slots:
         QCOMPARE(grid->columnWidth(10), platform::twipsToPixels(qRound(screenTwips * 0.14)));
     }
 
-    void aFailingCallSelectKeepsTheListAndFixesTheDateFormats()
+    void aWorkSetThatCannotBeOpenedKeepsTheListAndFixesTheDateFormats()
     {
         addCall(QStringLiteral("2026-03-04 08:00:00"), 1, 0);
         setRange(QStringLiteral("2026-03-04"), QStringLiteral("2026-03-04"));
@@ -240,8 +240,13 @@ private slots:
         platform::setDateFormat(platform::DateFormatItem::ShortDate, QStringLiteral("dd/MM/yyyy"));
         const int announced = platform::settingChangeCount();
         shared().ConnStr = m_fx.folder->connStr().replace(QStringLiteral("keln.kld"), QStringLiteral("missing.kld"));
+        platform::MsgBoxHook::clear();
         app::LoadCallGrid();
         QCOMPARE(m_frm->callModel()->rowCount(), 1);
+        // The operator is told which file is missing.
+        QCOMPARE(platform::MsgBoxHook::count(), 1);
+        QVERIFY2(platform::MsgBoxHook::last().prompt.contains(QStringLiteral("missing.kld")),
+                 qPrintable(platform::MsgBoxHook::last().prompt));
         QCOMPARE(platform::dateFormat(platform::DateFormatItem::ShortDate), QStringLiteral("yyyy-MM-dd"));
         QCOMPARE(platform::dateFormat(platform::DateFormatItem::Time), QStringLiteral("HH:mm:ss"));
         QCOMPARE(platform::settingChangeCount(), announced + 3);

@@ -1,7 +1,7 @@
 // The order list: its columns, order ages, row colours at the late
 // boundary, the totals labels, and a reload that clears the ticks.
 #include "app/lists.h"
-#include "db/tablemodel.h"
+#include "app/tablemodel.h"
 #include "mainwindow_fixture.h"
 #include "platform/msgbox.h"
 #include "platform/units.h"
@@ -49,7 +49,7 @@ class TestOrderList : public QObject {
         m_fx.setRange(QStringLiteral("2026-06-30"), QStringLiteral("2026-06-30"));
         app::LoadOrderGrid(app::standardOrderSelect(), app::dateRangeParams());
     }
-    db::TableModel* grid() { return m_fx.frm->orderModel(); }
+    app::TableModel* grid() { return m_fx.frm->orderModel(); }
     int rowOf(const QString& orderNo)
     {
         for (int r = 0; r < grid()->rowCount(); ++r) {

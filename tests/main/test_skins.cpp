@@ -1,6 +1,7 @@
 // The skin items: each applies and stores its two colours; restore
 // defaults also puts the panes and grids back and stores every default.
 #include "app/lists.h"
+#include "platform/colors.h"
 #include "platform/units.h"
 #include "startup_fixture.h"
 

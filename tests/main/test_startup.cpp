@@ -2,9 +2,10 @@
 // program never loads it): the second-copy guard, rights, caption, operator
 // list, the operator's layout and colours, the lists and the timers.
 #include "app/lists.h"
-#include "db/tablemodel.h"
+#include "app/tablemodel.h"
 #include "platform/settings.h"
 #include "platform/singleinstance.h"
+#include "platform/colors.h"
 #include "platform/units.h"
 #include "startup_fixture.h"
 
@@ -122,7 +123,7 @@ private slots:
     {
         QFETCH(qint64, colour);
         QFETCH(qint64, expected);
-        const std::optional<qint32> n = mainwin::translateColor(qint32(quint32(colour)));
+        const std::optional<qint32> n = platform::translateColor(qint32(quint32(colour)));
         QCOMPARE(n.has_value(), expected >= 0);
         if (n)
             QCOMPARE(qint64(*n), expected);

@@ -1,7 +1,7 @@
 // The grid model: cells as the grids show them, values written by code,
 // and a failed load that keeps what was there.
 #include "db/database.h"
-#include "db/tablemodel.h"
+#include "app/tablemodel.h"
 #include "platform/units.h"
 
 #include <QTemporaryDir>
@@ -25,7 +25,7 @@ private slots:
 
     void cellsShowTheStoredValuesAsText()
     {
-        db::TableModel model;
+        app::TableModel model;
         QVERIFY(model.load(m_db, QStringLiteral("select id, name as 客户, amount from t where id <= ? order by id"),
                            {3}));
         QCOMPARE(model.captions(), (QStringList{QStringLiteral("id"), QStringLiteral("客户"), QStringLiteral("amount")}));
@@ -46,7 +46,7 @@ private slots:
 
     void codeWritesCellsAndCaptionsUntilTheNextLoad()
     {
-        db::TableModel model;
+        app::TableModel model;
         QVERIFY(model.load(m_db, QStringLiteral("select id, name from t order by id")));
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         QVERIFY(model.setData(model.index(1, 1), QStringLiteral("√")));
@@ -63,7 +63,7 @@ private slots:
 
     void aFailedLoadKeepsTheTable()
     {
-        db::TableModel model;
+        app::TableModel model;
         QVERIFY(model.load(m_db, QStringLiteral("select id from t")));
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
         const db::Status s = model.load(m_db, QStringLiteral("select nothing from nowhere"));
@@ -76,20 +76,20 @@ private slots:
 
     void builtRowsCarryTheirColours()
     {
-        db::TableModel::Builder b({QStringLiteral("a"), QStringLiteral("b")});
+        db::GridRows b({QStringLiteral("a"), QStringLiteral("b")});
         b.addText(QByteArrayView("1"));
         b.addNumber(2.25);
         b.setRowColor(0xC0E0FF);
         b.addNull();
         b.addText(QStringLiteral("二"));
         b.addText(QByteArrayView("dropped: the row is not complete"));
-        db::TableModel model;
+        app::TableModel model;
         model.assign(std::move(b));
         QCOMPARE(model.rowCount(), 2);
         QCOMPARE(model.text(0, 1), QStringLiteral("2.25"));
         QCOMPARE(model.text(1, 1), QStringLiteral("二"));
         QCOMPARE(model.rowColorNumber(0), 0xC0E0FFu);
-        QCOMPARE(model.rowColorNumber(1), db::TableModel::kNoColor);
+        QCOMPARE(model.rowColorNumber(1), app::TableModel::kNoColor);
         QCOMPARE(model.data(model.index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(255, 224, 192));
         QVERIFY(!model.data(model.index(1, 0), Qt::BackgroundRole).isValid());
     }

@@ -5,6 +5,7 @@
 #include "platform/passwords.h"
 #include "platform/settings.h"
 #include "platform/singleinstance.h"
+#include "platform/colors.h"
 #include "platform/units.h"
 #include "testenv.h"
 
