@@ -16,6 +16,7 @@ namespace {
 
 std::atomic<int> g_openCount{0};
 std::atomic<int> g_derivations{0};
+std::atomic<int> g_busyTimeout{Database::kBusyTimeoutMs};
 
 Error errorOf(sqlite3* handle, int rc)
 {
@@ -184,7 +185,7 @@ Attempt attempt(const QString& path, int flags, const QByteArray& key, int pageS
     Attempt a;
     a.rc = sqlite3_open_v2(path.toUtf8().constData(), &a.handle, flags, nullptr);
     if (a.rc == SQLITE_OK)
-        a.rc = sqlite3_busy_timeout(a.handle, Database::kBusyTimeoutMs);
+        a.rc = sqlite3_busy_timeout(a.handle, g_busyTimeout.load());
     if (a.rc == SQLITE_OK && !key.isEmpty()) {
         if (!key.startsWith("x'"))
             ++g_derivations;  // the engine derives from a passphrase
@@ -282,6 +283,11 @@ bool isBusy(const Error& error)
 bool isNotADatabase(const Error& error)
 {
     return (error.code & 0xff) == SQLITE_NOTADB || (error.code & 0xff) == SQLITE_CORRUPT;
+}
+
+void Database::setOpenBusyTimeout(int milliseconds)
+{
+    g_busyTimeout = milliseconds > 0 ? milliseconds : kBusyTimeoutMs;
 }
 
 int Database::keyDerivationCount()

@@ -76,6 +76,9 @@ public:
     static constexpr int kOldPageSize = 1024;
     // How long an open or a write waits for another station's lock.
     static constexpr int kBusyTimeoutMs = 5000;
+    // The wait of the opens from now on (tests shorten it); 0 puts back
+    // kBusyTimeoutMs.
+    static void setOpenBusyTimeout(int milliseconds);
 
     // Key derivations from a password spent by this process, ours and the
     // engine's (a keyed open of a file already opened once spends none).
