@@ -1,6 +1,7 @@
 #include "call.h"
 
 #include "engine_codes.h"
+#include "faults.h"
 #include "settings.h"
 
 #include "soap_client.h"
@@ -147,7 +148,7 @@ std::int32_t callService(const std::function<int(soap* context, const char* endp
     if (isHttps(current.endpoint) && prepareTls(ctx) != SOAP_OK)
         return engineFailure(ctx->error);
 
-    int code = perform(ctx, current.endpoint.c_str());
+    int code = faultKind(ctx, perform(ctx, current.endpoint.c_str()));
     // gSOAP 2.8 reports an answer with a success status that holds neither
     // the response nor a fault by that status. What it last read tells which
     // of the two older errors it is: some other element, or no XML at all.

@@ -272,6 +272,64 @@ private slots:
         QVERIFY(buffer.untouched());
     }
 
+    // The kind of a fault is its code's local name in the envelope's
+    // namespace, whatever prefix the gateway binds that namespace to.
+    void faultKindsByNamespace_data()
+    {
+        QTest::addColumn<std::string>("body");
+        QTest::addColumn<int>("result");
+        struct Kind {
+            const char* soap11;  // name in a 1.1 faultcode
+            const char* soap12;  // name in a 1.2 Code/Value
+            int result;
+        };
+        const Kind kinds[] = {
+            {"Client", "Sender", -101},
+            {"Server", "Receiver", -102},
+            {"MustUnderstand", "MustUnderstand", -108},
+            {"VersionMismatch", "VersionMismatch", -132},
+            {"Busy", "Busy", -112},
+        };
+        const std::pair<FaultStyle, const char*> styles[] = {
+            {FaultStyle::Soap11, "SOAP 1.1"},
+            {FaultStyle::Soap12, "SOAP 1.2"},
+            {FaultStyle::CodeIn11, "Code/Value in 1.1"},
+        };
+        for (const char* prefix : {"SOAP-ENV", "soapenv", "soap"}) {
+            for (const auto& [style, styleName] : styles) {
+                for (const Kind& kind : kinds) {
+                    const char* name = style == FaultStyle::Soap11 ? kind.soap11 : kind.soap12;
+                    const std::string code = std::string(prefix) + ":" + name;
+                    QTest::addRow("%s, %s, %s", styleName, prefix, name)
+                        << faultWithPrefix(prefix, style, code) << kind.result;
+                }
+            }
+        }
+        // The prefix alone decides nothing: a known name in another namespace
+        // is some other fault.
+        const auto declaredOnCode = [](std::string_view prefix, std::string_view code) {
+            std::string body = faultWithPrefix("soap", FaultStyle::Soap11, code);
+            const std::string declared
+                = "<faultcode xmlns:" + std::string(prefix) + "=\"urn:gateway:faults\">";
+            return body.replace(body.find("<faultcode>"), 11, declared);
+        };
+        QTest::newRow("SOAP-ENV bound to another namespace")
+            << declaredOnCode("SOAP-ENV", "SOAP-ENV:Server") << -112;
+        QTest::newRow("gateway's own namespace") << declaredOnCode("gw", "gw:Client") << -112;
+        QTest::newRow("prefix bound to nothing")
+            << faultWithPrefix("soap", FaultStyle::Soap11, "SOAP-ENV:Server") << -112;
+    }
+
+    void faultKindsByNamespace()
+    {
+        QFETCH(std::string, body);
+        QFETCH(int, result);
+        gateway->setReply(answer(body, 500));
+        TextBuffer buffer;
+        QCOMPARE(lib->getUserInfo("acct", "pw", buffer.out()), result);
+        QVERIFY(buffer.untouched());
+    }
+
     // Each required argument NULL in turn: -200 and no traffic.
     void requiredArguments()
     {
