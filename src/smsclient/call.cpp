@@ -1,5 +1,6 @@
 #include "call.h"
 
+#include "answers.h"
 #include "engine_codes.h"
 #include "faults.h"
 #include "settings.h"
@@ -122,6 +123,7 @@ std::int32_t callService(const std::function<int(soap* context, const char* endp
     soap* ctx = context.get();
     if (!ctx->namespaces)
         soap_set_namespaces(ctx, namespaces);
+    readAnswersStrictly(ctx);
 
     // Without a host in the endpoint the engine would talk over the
     // process's standard input and output.
