@@ -1,7 +1,10 @@
 #include "call.h"
 
+#include "answers.h"
 #include "engine_codes.h"
+#include "faults.h"
 #include "settings.h"
+#include "transport.h"
 
 #include "soap_client.h"
 
@@ -18,18 +21,19 @@ namespace {
 // its offer of compressed answers are not among them.
 constexpr const char* kUserAgent = "gSOAP/2.7";
 
-struct HeaderFilter {
-    int (*engineWriter)(soap*, const char*, const char*);
-};
+// The limits of a call. The per-I/O limits give up on a gateway that falls
+// silent; the call's own limit on one that never stops answering, a byte at
+// a time, which would hold the caller's window without end.
+constexpr CallLimits kLimits{LUMSMS_CONNECT_TIMEOUT, LUMSMS_IO_TIMEOUT, LUMSMS_CALL_TIMEOUT};
 
 int writeHeader(soap* context, const char* key, const char* value)
 {
-    const auto* filter = static_cast<const HeaderFilter*>(context->user);
+    const auto* hooks = static_cast<const CallHooks*>(context->user);
     if (key && std::strcmp(key, "Accept-Encoding") == 0)
         return SOAP_OK;
     if (key && std::strcmp(key, "User-Agent") == 0)
         value = kUserAgent;
-    return filter->engineWriter(context, key, value);
+    return hooks->engineHeaderWriter(context, key, value);
 }
 
 struct ContextRelease {
@@ -112,29 +116,27 @@ std::int32_t callService(const std::function<int(soap* context, const char* endp
     // Read afresh for every call.
     const Settings current = settings();
 
-    // Both outlive the context, whose release may still write.
+    // Both outlive the context, whose release may still write. The call's
+    // time starts here, before it connects.
     BrokenPipeGuard guard;
-    HeaderFilter filter{};
+    CallHooks hooks(kLimits);
     std::unique_ptr<soap, ContextRelease> context(soap_new1(SOAP_IO_DEFAULT));
     if (!context)
         return engineFailure(SOAP_EOM);
     soap* ctx = context.get();
     if (!ctx->namespaces)
         soap_set_namespaces(ctx, namespaces);
+    readAnswersStrictly(ctx);
 
     // Without a host in the endpoint the engine would talk over the
     // process's standard input and output.
     ctx->sendfd = -1;
     ctx->recvfd = -1;
-    // A gateway that accepts and then falls silent must not hold the
-    // caller's thread for ever.
-    ctx->connect_timeout = LUMSMS_CONNECT_TIMEOUT;
-    ctx->send_timeout = LUMSMS_IO_TIMEOUT;
-    ctx->recv_timeout = LUMSMS_IO_TIMEOUT;
 
-    filter.engineWriter = ctx->fposthdr;
-    ctx->user = &filter;
+    ctx->user = &hooks;
+    hooks.engineHeaderWriter = ctx->fposthdr;
     ctx->fposthdr = writeHeader;
+    hooks.transport.install(ctx);
 
     if (!current.proxyHost.empty()) {
         ctx->proxy_host = current.proxyHost.c_str();
@@ -147,7 +149,7 @@ std::int32_t callService(const std::function<int(soap* context, const char* endp
     if (isHttps(current.endpoint) && prepareTls(ctx) != SOAP_OK)
         return engineFailure(ctx->error);
 
-    int code = perform(ctx, current.endpoint.c_str());
+    int code = faultKind(ctx, perform(ctx, current.endpoint.c_str()));
     // gSOAP 2.8 reports an answer with a success status that holds neither
     // the response nor a fault by that status. What it last read tells which
     // of the two older errors it is: some other element, or no XML at all.

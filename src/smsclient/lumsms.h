@@ -8,6 +8,9 @@
 //   -(100 + c)  the SOAP engine reported error c (1 Client fault, 2 Server
 //               fault, 3 unexpected response element, 5 malformed XML,
 //               15 out of memory, 21 connection failed, ...)
+//   -99         the answer ended early or did not come in time: the gateway
+//               stalled 60 seconds, or the whole call took 90
+//               (LUMSMS_IO_TIMEOUT and LUMSMS_CALL_TIMEOUT of the build)
 //   -1          getBalance only: the answer holds no remainFee element
 // A text result is copied into the caller's buffer *out, which must hold
 // LUMSMS_TEXT_BUFFER_SIZE bytes; a longer answer is cut at a character

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <csignal>
+#include <functional>
 #include <netinet/in.h>
 #include <openssl/ssl.h>
 #include <poll.h>
@@ -11,6 +12,7 @@
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
+#include <vector>
 
 namespace smstest {
 namespace {
@@ -19,7 +21,12 @@ namespace {
 // stops mid-request cannot stall the gateway.
 constexpr int kReadTimeoutSeconds = 3;
 // Upper bound for the size of a request the gateway accepts.
-constexpr std::size_t kMaxRequest = 1 << 20;
+constexpr std::size_t kMaxRequest = 1 << 24;
+// What a slow reader takes in at a time.
+constexpr std::size_t kSlowPiece = 64 * 1024;
+// A small receive buffer, so that a gateway that reads slowly holds the
+// client's sending up instead of the kernel taking it all in.
+constexpr int kReceiveBuffer = 64 * 1024;
 
 int listeningSocket(std::uint16_t& port, bool listen)
 {
@@ -38,6 +45,8 @@ int listeningSocket(std::uint16_t& port, bool listen)
         throw std::runtime_error("bind/listen on 127.0.0.1");
     }
     port = ntohs(address.sin_port);
+    if (listen)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &kReceiveBuffer, sizeof kReceiveBuffer);
     return fd;
 }
 
@@ -77,7 +86,8 @@ public:
         return ::recv(fd_, buffer, size, 0);
     }
 
-    void write(const std::string& data)
+    // False once the client is gone.
+    bool write(std::string_view data)
     {
         std::size_t sent = 0;
         while (sent < data.size()) {
@@ -85,9 +95,10 @@ public:
                 ? SSL_write(ssl_, data.data() + sent, static_cast<int>(data.size() - sent))
                 : ::send(fd_, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
             if (n <= 0)
-                return;
+                return false;
             sent += static_cast<std::size_t>(n);
         }
+        return true;
     }
 
 private:
@@ -106,16 +117,22 @@ std::string trimmed(std::string_view text)
 }
 
 // Reads one HTTP request: request line, headers and a Content-Length body.
-std::optional<Request> readRequest(Connection& connection)
+// Before each piece it asks pause, which may wait and says whether to go on.
+std::optional<Request> readRequest(Connection& connection, const std::function<bool()>& pause)
 {
     std::string data;
-    char chunk[4096];
+    std::vector<char> chunk(kSlowPiece);
+    const auto read = [&]() -> long {
+        if (!pause())
+            return -1;
+        return connection.read(chunk.data(), chunk.size());
+    };
     std::size_t headerEnd;
     while ((headerEnd = data.find("\r\n\r\n")) == std::string::npos) {
-        const long n = connection.read(chunk, sizeof chunk);
+        const long n = read();
         if (n <= 0 || data.size() > kMaxRequest)
             return std::nullopt;
-        data.append(chunk, static_cast<std::size_t>(n));
+        data.append(chunk.data(), static_cast<std::size_t>(n));
     }
     Request request;
     std::string_view head(data.data(), headerEnd);
@@ -134,10 +151,10 @@ std::optional<Request> readRequest(Connection& connection)
     const std::size_t length = std::stoul(request.header("Content-Length").value_or("0"));
     request.body = data.substr(headerEnd + 4);
     while (request.body.size() < length) {
-        const long n = connection.read(chunk, sizeof chunk);
+        const long n = read();
         if (n <= 0)
             return std::nullopt;
-        request.body.append(chunk, static_cast<std::size_t>(n));
+        request.body.append(chunk.data(), static_cast<std::size_t>(n));
     }
     return request;
 }
@@ -236,7 +253,12 @@ void Gateway::handle(int client)
     }
     if (!connection.ok() || reply.kind == Reply::Kind::Drop)
         return;
-    auto request = readRequest(connection);
+    // Waits, unless the gateway is stopping; false when it is.
+    const auto pause = [this](std::chrono::milliseconds time) {
+        std::unique_lock lock(mutex_);
+        return !stopped_.wait_for(lock, time, [this] { return stopping_; });
+    };
+    auto request = readRequest(connection, [&] { return pause(reply.readPause); });
     if (!request)
         return;
     {
@@ -247,9 +269,13 @@ void Gateway::handle(int client)
     case Reply::Kind::Answer: connection.write(httpResponse(reply)); break;
     case Reply::Kind::Close:
     case Reply::Kind::Drop: break;
-    case Reply::Kind::Hold: {
-        std::unique_lock lock(mutex_);
-        stopped_.wait_for(lock, reply.hold, [this] { return stopping_; });
+    case Reply::Kind::Hold: pause(reply.hold); break;
+    case Reply::Kind::Drip: {
+        const std::string whole = httpResponse(reply);
+        for (const char& byte : whole) {
+            if (!pause(reply.hold) || !connection.write(std::string_view(&byte, 1)))
+                return;
+        }
         break;
     }
     }

@@ -26,11 +26,15 @@ struct Reply {
         Close,   // read the request, close without a word
         Hold,    // read the request, stay silent for `hold`, then close
         Drop,    // hang up at once, without reading the request
+        Drip,    // the answer, one byte every `hold`
     };
     Kind kind = Kind::Answer;
     int status = 200;
     std::string body;
     std::chrono::milliseconds hold{0};
+    // When set, the request is read a piece at a time with this pause
+    // before each piece.
+    std::chrono::milliseconds readPause{0};
 };
 
 struct Request {

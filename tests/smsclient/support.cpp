@@ -112,16 +112,22 @@ std::string returning(std::string_view operation, std::string_view returnContent
                     "<" + element + ">" + std::string(returnContent) + "</" + element + ">");
 }
 
+std::string faultWithPrefix(std::string_view prefix, FaultStyle style, std::string_view code)
+{
+    const std::string p(prefix);
+    const std::string fault = style == FaultStyle::Soap11
+        ? "<faultcode>" + std::string(code) + "</faultcode><faultstring>refused</faultstring>"
+        : "<" + p + ":Code><" + p + ":Value>" + std::string(code) + "</" + p + ":Value></" + p
+            + ":Code><" + p + ":Reason><" + p + ":Text xml:lang=\"en\">refused</" + p
+            + ":Text></" + p + ":Reason>";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + p + ":Envelope xmlns:" + p + "=\""
+        + (style == FaultStyle::Soap12 ? kSoap12 : kSoap11) + "\"><" + p + ":Body><" + p
+        + ":Fault>" + fault + "</" + p + ":Fault></" + p + ":Body></" + p + ":Envelope>";
+}
+
 std::string fault(std::string_view code, bool soap12)
 {
-    if (soap12)
-        return envelope("<SOAP-ENV:Fault><SOAP-ENV:Code><SOAP-ENV:Value>" + std::string(code)
-                            + "</SOAP-ENV:Value></SOAP-ENV:Code><SOAP-ENV:Reason>"
-                              "<SOAP-ENV:Text xml:lang=\"en\">refused</SOAP-ENV:Text>"
-                              "</SOAP-ENV:Reason></SOAP-ENV:Fault>",
-                        true);
-    return envelope("<SOAP-ENV:Fault><faultcode>" + std::string(code)
-                    + "</faultcode><faultstring>refused</faultstring></SOAP-ENV:Fault>");
+    return faultWithPrefix("SOAP-ENV", soap12 ? FaultStyle::Soap12 : FaultStyle::Soap11, code);
 }
 
 std::string requestBody(std::string_view operation, std::string_view children)

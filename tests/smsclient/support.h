@@ -62,6 +62,14 @@ std::string response(std::string_view operation, std::string_view content);
 // A response whose return child holds returnContent.
 std::string returning(std::string_view operation, std::string_view returnContent);
 std::string fault(std::string_view code, bool soap12 = false);
+
+// How a gateway writes a fault: the SOAP 1.1 faultcode in a 1.1 envelope,
+// the SOAP 1.2 Code/Value in a 1.2 envelope, or Code/Value inside a 1.1
+// envelope, as some servers do.
+enum class FaultStyle { Soap11, Soap12, CodeIn11 };
+// A fault whose envelope namespace is bound to prefix; code is the text of
+// faultcode or Code/Value, and its prefix is the caller's to choose.
+std::string faultWithPrefix(std::string_view prefix, FaultStyle style, std::string_view code);
 // The exact body the library sends for operation with these children.
 std::string requestBody(std::string_view operation, std::string_view children);
 

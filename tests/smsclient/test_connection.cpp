@@ -124,6 +124,56 @@ private:
     int pipe_[2];
 };
 
+// A gateway on http or https whose certificate the library trusts while
+// the object lives.
+class TrustedGateway {
+public:
+    explicit TrustedGateway(bool tls)
+        : server_("127.0.0.1", "IP:127.0.0.1")
+        , context_(server_.serverContext())
+        , gateway_(tls ? context_.get() : nullptr)
+    {
+        server_.writePem(dir_.filePath("trusted.pem"));
+        qputenv("SSL_CERT_FILE", dir_.filePath("trusted.pem").toLocal8Bit());
+    }
+    ~TrustedGateway() { qunsetenv("SSL_CERT_FILE"); }
+    TrustedGateway(const TrustedGateway&) = delete;
+    TrustedGateway& operator=(const TrustedGateway&) = delete;
+
+    Gateway* operator->() { return &gateway_; }
+
+private:
+    Certificate server_;
+    QTemporaryDir dir_;
+    std::unique_ptr<SSL_CTX, ContextDeleter> context_;
+    Gateway gateway_;
+};
+
+void httpAndHttps()
+{
+    QTest::addColumn<bool>("tls");
+    QTest::newRow("http") << false;
+    QTest::newRow("https") << true;
+}
+
+// A message text of the given number of characters in GBK (3 bytes each in
+// UTF-8).
+std::string longMessage(int characters)
+{
+    std::string message;
+    for (int i = 0; i < characters; ++i)
+        message += "\xD6\xD0";  // a common character
+    return message;
+}
+
+// How long a call took, beside its result.
+template <typename Call> std::pair<int32_t, std::chrono::steady_clock::duration> timed(Call call)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const int32_t result = call();
+    return {result, std::chrono::steady_clock::now() - start};
+}
+
 }  // namespace
 
 class ConnectionTest : public QObject {
@@ -335,41 +385,28 @@ private slots:
         qunsetenv("SSL_CERT_DIR");
     }
 
-    void gatewayHangsUp_data()
-    {
-        QTest::addColumn<bool>("tls");
-        QTest::newRow("http") << false;
-        QTest::newRow("https") << true;
-    }
+    void gatewayHangsUp_data() { httpAndHttps(); }
 
     // Hanging up while the library still writes must fail the call, not end
     // the process with SIGPIPE, and leave the thread's signals as they were.
     void gatewayHangsUp()
     {
         QFETCH(bool, tls);
-        const Certificate server("127.0.0.1", "IP:127.0.0.1");
-        QTemporaryDir dir;
-        server.writePem(dir.filePath("trusted.pem"));
-        qputenv("SSL_CERT_FILE", dir.filePath("trusted.pem").toLocal8Bit());
-        const auto context = server.serverContext();
-        Gateway rude(tls ? context.get() : nullptr);
+        TrustedGateway rude(tls);
         Reply drop;
         drop.kind = Reply::Kind::Drop;
-        rude.setReply(drop);
-        lib->setWebService(rude.url().c_str());
+        rude->setReply(drop);
+        lib->setWebService(rude->url().c_str());
 
-        std::string message;
-        for (int i = 0; i < 200000; ++i)
-            message += "\xD6\xD0";  // GBK for a common character
-        const int32_t result = lib->sendMessage("acct", "pw", "13800138000", message.c_str());
-        qunsetenv("SSL_CERT_FILE");
+        const int32_t result
+            = lib->sendMessage("acct", "pw", "13800138000", longMessage(200000).c_str());
         QVERIFY2(result < 0, qPrintable(QString::number(result)));
         sigset_t pending, blocked;
         sigpending(&pending);
         pthread_sigmask(SIG_SETMASK, nullptr, &blocked);
         QVERIFY(!sigismember(&pending, SIGPIPE));
         QVERIFY(!sigismember(&blocked, SIGPIPE));
-        QCOMPARE(rude.connections(), 1);
+        QCOMPARE(rude->connections(), 1);
     }
 
     // A gateway that takes the request and never answers is given up on
@@ -383,13 +420,58 @@ private slots:
         gateway->setReply(silence);
         quick.setWebService(gateway->url().c_str());
         TextBuffer buffer;
-        const auto start = std::chrono::steady_clock::now();
-        QCOMPARE(quick.getUserInfo("acct", "pw", buffer.out()), -99);
-        const auto waited = std::chrono::steady_clock::now() - start;
+        const auto [result, waited]
+            = timed([&] { return quick.getUserInfo("acct", "pw", buffer.out()); });
+        QCOMPARE(result, -99);
         QVERIFY(waited >= std::chrono::milliseconds(900));
         QVERIFY(waited < std::chrono::seconds(5));
         QVERIFY(buffer.untouched());
         QCOMPARE(gateway->requests().size(), std::size_t(1));
+    }
+
+    void drippingGateway_data() { httpAndHttps(); }
+
+    // A gateway that never falls silent but answers a byte at a time, each
+    // well within the stall time-out, is given up on when the call's own
+    // time is up (two seconds in this build of the library).
+    void drippingGateway()
+    {
+        QFETCH(bool, tls);
+        TrustedGateway dripping(tls);
+        Reply drip = answer(kAnswer);
+        drip.kind = Reply::Kind::Drip;
+        drip.hold = std::chrono::milliseconds(100);
+        dripping->setReply(drip);
+
+        Library quick(LUMSMS_QUICK_LIBRARY_PATH);
+        quick.setWebService(dripping->url().c_str());
+        TextBuffer buffer;
+        const auto [result, waited]
+            = timed([&] { return quick.getUserInfo("acct", "pw", buffer.out()); });
+        QCOMPARE(result, -99);
+        QVERIFY(waited >= std::chrono::milliseconds(1900));
+        QVERIFY(waited < std::chrono::seconds(5));
+        QVERIFY(buffer.untouched());
+        QCOMPARE(dripping->requests().size(), std::size_t(1));
+    }
+
+    // Sending counts against the same time: a gateway that takes a long
+    // message in slowly, never stalling the library for long, is given up
+    // on when the call's time is up, though it would answer at once.
+    void slowlyReadingGateway()
+    {
+        Reply slow = answer(returning("sendMessage", "1"));
+        slow.readPause = std::chrono::milliseconds(100);
+        gateway->setReply(slow);
+        const std::string message = longMessage(3000000);
+
+        Library quick(LUMSMS_QUICK_LIBRARY_PATH);
+        quick.setWebService(gateway->url().c_str());
+        const auto [result, waited] = timed(
+            [&] { return quick.sendMessage("acct", "pw", "13800138000", message.c_str()); });
+        QCOMPARE(result, -99);
+        QVERIFY(waited >= std::chrono::milliseconds(1900));
+        QVERIFY(waited < std::chrono::seconds(5));
     }
 };
 

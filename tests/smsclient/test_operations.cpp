@@ -95,6 +95,12 @@ struct Failure {
     int32_t result;
 };
 
+// text with the first from replaced by to.
+std::string edited(std::string text, std::string_view from, std::string_view to)
+{
+    return text.replace(text.find(from), from.size(), to);
+}
+
 Reply closing()
 {
     Reply reply;
@@ -259,6 +265,13 @@ private slots:
         const std::string whole = returning("getUserInfo", "1234");
         QTest::newRow("answer cut short") << whole.substr(0, whole.find("34</")) << 200 << -99;
         QTest::newRow("empty answer") << std::string() << 200 << -105;
+        // A header the gateway says must be understood, which the library
+        // does not know.
+        QTest::newRow("header to be understood")
+            << edited(returning("getUserInfo", "ab"), "<SOAP-ENV:Body>",
+                      "<SOAP-ENV:Header><t:trace xmlns:t=\"urn:t\" SOAP-ENV:mustUnderstand=\"1\">"
+                      "1</t:trace></SOAP-ENV:Header><SOAP-ENV:Body>")
+            << 200 << -108;
     }
 
     void faultCodes()
@@ -270,6 +283,201 @@ private slots:
         TextBuffer buffer;
         QCOMPARE(lib->getUserInfo("acct", "pw", buffer.out()), result);
         QVERIFY(buffer.untouched());
+    }
+
+    // The kind of a fault is its code's local name in the envelope's
+    // namespace, whatever prefix the gateway binds that namespace to.
+    void faultKindsByNamespace_data()
+    {
+        QTest::addColumn<std::string>("body");
+        QTest::addColumn<int>("result");
+        struct Kind {
+            const char* soap11;  // name in a 1.1 faultcode
+            const char* soap12;  // name in a 1.2 Code/Value
+            int result;
+        };
+        const Kind kinds[] = {
+            {"Client", "Sender", -101},
+            {"Server", "Receiver", -102},
+            {"MustUnderstand", "MustUnderstand", -108},
+            {"VersionMismatch", "VersionMismatch", -132},
+            {"Busy", "Busy", -112},
+        };
+        const std::pair<FaultStyle, const char*> styles[] = {
+            {FaultStyle::Soap11, "SOAP 1.1"},
+            {FaultStyle::Soap12, "SOAP 1.2"},
+            {FaultStyle::CodeIn11, "Code/Value in 1.1"},
+        };
+        for (const char* prefix : {"SOAP-ENV", "soapenv", "soap"}) {
+            for (const auto& [style, styleName] : styles) {
+                for (const Kind& kind : kinds) {
+                    const char* name = style == FaultStyle::Soap11 ? kind.soap11 : kind.soap12;
+                    const std::string code = std::string(prefix) + ":" + name;
+                    QTest::addRow("%s, %s, %s", styleName, prefix, name)
+                        << faultWithPrefix(prefix, style, code) << kind.result;
+                }
+            }
+        }
+        // The prefix alone decides nothing: a known name in another namespace
+        // is some other fault.
+        const auto declaredOnCode = [](std::string_view prefix, std::string_view code) {
+            return edited(faultWithPrefix("soap", FaultStyle::Soap11, code), "<faultcode>",
+                          "<faultcode xmlns:" + std::string(prefix) + "=\"urn:gateway:faults\">");
+        };
+        QTest::newRow("SOAP-ENV bound to another namespace")
+            << declaredOnCode("SOAP-ENV", "SOAP-ENV:Server") << -112;
+        QTest::newRow("gateway's own namespace") << declaredOnCode("gw", "gw:Client") << -112;
+        const std::string withDetail
+            = edited(faultWithPrefix("soapenv", FaultStyle::Soap11, "soapenv:Server"),
+                     "</soapenv:Fault>",
+                     "<detail><ns1:hostname xmlns:ns1=\"http://xml.apache.org/axis/\">gw"
+                     "</ns1:hostname></detail></soapenv:Fault>");
+        QTest::newRow("with detail") << withDetail << -102;
+        QTest::newRow("prefix bound to nothing")
+            << faultWithPrefix("soap", FaultStyle::Soap11, "SOAP-ENV:Server") << -112;
+    }
+
+    void faultKindsByNamespace()
+    {
+        QFETCH(std::string, body);
+        QFETCH(int, result);
+        gateway->setReply(answer(body, 500));
+        TextBuffer buffer;
+        QCOMPARE(lib->getUserInfo("acct", "pw", buffer.out()), result);
+        QVERIFY(buffer.untouched());
+    }
+
+    // An answer that is not well-formed XML is the engine's XML error, even
+    // where the library could make out the value it wanted; the caller gets
+    // nothing of it.
+    void malformedAnswers_data()
+    {
+        QTest::addColumn<std::string>("function");
+        QTest::addColumn<std::string>("body");
+        QTest::newRow("text closed by another end tag")
+            << std::string("getUserInfo")
+            << response("getUserInfo", "<ns1:getUserInfoReturn>ab</WRONG>");
+        QTest::newRow("text closed by its parent's end tag")
+            << std::string("getUserInfo")
+            << response("getUserInfo", "<ns1:getUserInfoReturn>ab</ns1:getUserInfoResponse>");
+        QTest::newRow("integer closed by another end tag")
+            << std::string("validateUser")
+            << response("validateUser", "<ns1:validateUserReturn>5</ns1:WRONG>");
+        QTest::newRow("response closed by another end tag")
+            << std::string("validateUser")
+            << envelope("<ns1:validateUserResponse><ns1:validateUserReturn>5"
+                        "</ns1:validateUserReturn></ns1:WRONG>");
+        QTest::newRow("skipped element closed by another end tag")
+            << std::string("validateUser")
+            << response("validateUser", "<ns1:note>x</ns1:other>"
+                                        "<ns1:validateUserReturn>5</ns1:validateUserReturn>");
+        const std::string whole = returning("getUserInfo", "ab");
+        QTest::newRow("body closed by another end tag")
+            << std::string("getUserInfo") << edited(whole, "</SOAP-ENV:Body>", "</SOAP-ENV:Bod>");
+        QTest::newRow("envelope closed by another end tag")
+            << std::string("getUserInfo")
+            << edited(whole, "</SOAP-ENV:Envelope>", "</SOAP-ENV:Envelop>");
+        QTest::newRow("header closed by another end tag")
+            << std::string("getUserInfo")
+            << edited(whole, "<SOAP-ENV:Body>",
+                      "<SOAP-ENV:Header><t:trace xmlns:t=\"urn:trace\">1</t:span>"
+                      "</SOAP-ENV:Header><SOAP-ENV:Body>");
+    }
+
+    void malformedAnswers()
+    {
+        QFETCH(std::string, function);
+        QFETCH(std::string, body);
+        gateway->setReply(answer(body));
+        TextBuffer buffer;
+        const int32_t result = function == "getUserInfo"
+            ? lib->getUserInfo("acct", "pw", buffer.out())
+            : lib->validateUser("acct", "pw");
+        QCOMPARE(result, -105);
+        QVERIFY(buffer.untouched());
+    }
+
+    // What real servers write and the library must go on reading: their own
+    // prefixes, default namespaces, attributes, headers, comments and white
+    // space.
+    void wellFormedAnswers_data()
+    {
+        QTest::addColumn<std::string>("body");
+        QTest::addColumn<std::string>("text");
+        const std::string soap11 = "http://schemas.xmlsoap.org/soap/envelope/";
+        const std::string ns1 = LUMSMS_NS1_URI;
+        QTest::newRow("other prefixes, more declarations")
+            << "<?xml version=\"1.0\" encoding=\"utf-8\"?><soapenv:Envelope xmlns:soapenv=\""
+                + soap11
+                + "\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+                  "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><soapenv:Body>"
+                  "<gw:getUserInfoResponse xmlns:gw=\""
+                + ns1
+                + "\"><gw:getUserInfoReturn>ab</gw:getUserInfoReturn>"
+                  "</gw:getUserInfoResponse></soapenv:Body></soapenv:Envelope>"
+            << std::string("ab");
+        QTest::newRow("default namespace")
+            << "<soap:Envelope xmlns:soap=\"" + soap11
+                + "\"><soap:Body><getUserInfoResponse xmlns=\"" + ns1
+                + "\"><getUserInfoReturn>ab</getUserInfoReturn></getUserInfoResponse>"
+                  "</soap:Body></soap:Envelope>"
+            << std::string("ab");
+        QTest::newRow("attributes")
+            << "<soapenv:Envelope xmlns:soapenv='" + soap11
+                + "' xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' "
+                  "xmlns:xsd='http://www.w3.org/2001/XMLSchema'><soapenv:Body id='b'>"
+                  "<ns1:getUserInfoResponse soapenv:encodingStyle="
+                  "'http://schemas.xmlsoap.org/soap/encoding/' xmlns:ns1='"
+                + ns1
+                + "'><ns1:getUserInfoReturn xsi:type='xsd:string' note=\"a &amp; b\">ab"
+                  "</ns1:getUserInfoReturn></ns1:getUserInfoResponse></soapenv:Body>"
+                  "</soapenv:Envelope>"
+            << std::string("ab");
+        QTest::newRow("header, comments, white space")
+            << "<?xml version=\"1.0\"?>\n<!-- gateway -->\n<soapenv:Envelope\n  xmlns:soapenv=\""
+                + soap11 + "\"\n  xmlns:ns1=\"" + ns1
+                + "\" >\n  <soapenv:Header>\n    <t:trace xmlns:t=\"urn:trace\" "
+                  "soapenv:mustUnderstand=\"0\"><t:id>7</t:id></t:trace>\n  </soapenv:Header>\n"
+                  "  <soapenv:Body >\n    <!-- answer -->\n    <ns1:getUserInfoResponse\n    >\n"
+                  "      <ns1:getUserInfoReturn >ab</ns1:getUserInfoReturn >\n"
+                  "    </ns1:getUserInfoResponse >\n  </soapenv:Body>\n</soapenv:Envelope >\n"
+            << std::string("ab");
+        QTest::newRow("other elements with children around the return")
+            << response("getUserInfo",
+                        "<ns1:meta><ns1:a>1</ns1:a><ns1:b/></ns1:meta>"
+                        "<ns1:getUserInfoReturn>ab</ns1:getUserInfoReturn><x:y xmlns:x=\"urn:x\">"
+                        "<x:z q=\"1\"><x:w>2</x:w><x:w/></x:z><v xmlns=\"urn:v\">3</v></x:y>")
+            << std::string("ab");
+        QTest::newRow("empty element") << response("getUserInfo", "<ns1:getUserInfoReturn/>")
+                                       << std::string();
+        QTest::newRow("encoded string type")
+            << response("getUserInfo",
+                        "<ns1:getUserInfoReturn xsi:type=\"soapenc:string\" "
+                        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                        "xmlns:soapenc=\"http://schemas.xmlsoap.org/soap/encoding/\">ab"
+                        "</ns1:getUserInfoReturn>")
+            << std::string("ab");
+        QTest::newRow("text between skipped elements")
+            << response("getUserInfo", "<ns1:note>t<ns1:b>x</ns1:b>u<ns1:c/>v</ns1:note>"
+                                       "<ns1:getUserInfoReturn>ab</ns1:getUserInfoReturn>")
+            << std::string("ab");
+        QTest::newRow("SOAP 1.2")
+            << "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\"><env:Body>"
+                  "<ns1:getUserInfoResponse xmlns:ns1=\""
+                + ns1
+                + "\"><ns1:getUserInfoReturn>ab</ns1:getUserInfoReturn>"
+                  "</ns1:getUserInfoResponse></env:Body></env:Envelope>"
+            << std::string("ab");
+    }
+
+    void wellFormedAnswers()
+    {
+        QFETCH(std::string, body);
+        QFETCH(std::string, text);
+        gateway->setReply(answer(body));
+        TextBuffer buffer;
+        QCOMPARE(lib->getUserInfo("acct", "pw", buffer.out()), 0);
+        QCOMPARE(buffer.text(), text);
     }
 
     // Each required argument NULL in turn: -200 and no traffic.
@@ -507,6 +715,12 @@ private slots:
                            "<ns1:validateUserReturn>6</ns1:validateUserReturn>")
             << 5;
         QTest::newRow("no return") << std::string("<ns1:note>x</ns1:note>") << 0;
+        QTest::newRow("typed, in white space")
+            << std::string("<ns1:validateUserReturn xsi:type=\"xsd:int\" "
+                           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                           "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n  5 \n"
+                           "</ns1:validateUserReturn >")
+            << 5;
     }
 
     void responseChildren()
