@@ -1,12 +1,14 @@
-// Cell texts through the workbook reader: blanks kept, "_xHHHH_" escapes
-// read as the file format has them, and the customer workbooks that
-// LibreOffice wrote read alike from .xlsx and .xls.
+// Cell texts through the workbook writer and reader: blanks kept, "_xHHHH_"
+// escapes read and written as the file format has them, and the customer
+// workbooks that LibreOffice wrote read alike from .xlsx and .xls.
 #include "platform/xlsxreader.h"
+#include "platform/xlsxwriter.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unzip.h>
 #include <xlsxwriter.h>
 
 using platform::SheetCell;
@@ -14,6 +16,24 @@ using platform::WorkbookReader;
 using platform::Worksheet;
 
 namespace {
+
+// One part of a zip archive as it is stored, empty when there is none.
+QByteArray zipPart(const QString& path, const char* part)
+{
+    QByteArray data;
+    unzFile zip = unzOpen64(QFile::encodeName(path).constData());
+    if (!zip)
+        return data;
+    if (unzLocateFile(zip, part, 1) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
+        char buffer[4096];
+        int n = 0;
+        while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
+            data.append(buffer, n);
+        unzCloseCurrentFile(zip);
+    }
+    unzClose(zip);
+    return data;
+}
 
 QString libreOfficeFixture(const QString& name)
 {
@@ -46,6 +66,54 @@ class TestWorkbooks : public QObject {
     QTemporaryDir m_temp;
 
 private slots:
+    void textsComeBackAsWritten_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("blanks only") << QStringLiteral("   ");
+        QTest::newRow("one blank") << QStringLiteral(" ");
+        QTest::newRow("blanks around") << QStringLiteral(" 0015 ");
+        QTest::newRow("literal escape") << QStringLiteral("备注_x0041_结尾");
+        QTest::newRow("lower-case digits") << QStringLiteral("_x004a_");
+        QTest::newRow("escaped underscore") << QStringLiteral("_x005F_");
+        QTest::newRow("two sharing an underscore") << QStringLiteral("_x0041_x0042_");
+        QTest::newRow("no escape") << QStringLiteral("_x+041_ _x 41_ _x0041 x0041_");
+        QTest::newRow("control character") << QStringLiteral("a\x01" "b");
+        QTest::newRow("control character then literal") << QStringLiteral("\x01" "_x0041_");
+    }
+
+    void textsComeBackAsWritten()
+    {
+        QFETCH(QString, text);
+        const QString path = m_temp.filePath(QStringLiteral("%1.xlsx").arg(QTest::currentDataTag()));
+        platform::XlsxWriter writer(path);
+        writer.writeText(0, 0, text);
+        writer.writeText(0, 1, QStringLiteral("next"));
+        QVERIFY2(writer.close(), qPrintable(writer.errorText()));
+
+        WorkbookReader reader;
+        QVERIFY2(reader.load(path), qPrintable(reader.errorText()));
+        const Worksheet* sheet = reader.sheet(0);
+        QVERIFY(sheet);
+        QCOMPARE(sheet->cell(0, 0).type, SheetCell::Type::Text);
+        QCOMPARE(sheet->text(0, 0), text);
+        QCOMPARE(sheet->text(0, 1), QStringLiteral("next"));
+    }
+
+    void literalEscapesAreWrittenOnce()
+    {
+        // What another spreadsheet program reads is what the file holds.
+        const QString path = m_temp.filePath(QStringLiteral("stored.xlsx"));
+        platform::XlsxWriter writer(path);
+        writer.writeText(0, 0, QStringLiteral("备注_x0041_结尾"));
+        writer.writeText(1, 0, QStringLiteral("_x0041_x0042_"));
+        writer.writeText(2, 0, QStringLiteral("_x12_ _xGGGG_"));
+        QVERIFY(writer.close());
+        const QString strings = QString::fromUtf8(zipPart(path, "xl/sharedStrings.xml"));
+        QVERIFY2(strings.contains(QStringLiteral("<t>备注_x005F_x0041_结尾</t>")), qPrintable(strings));
+        QVERIFY2(strings.contains(QStringLiteral("<t>_x005F_x0041_x005F_x0042_</t>")), qPrintable(strings));
+        QVERIFY2(strings.contains(QStringLiteral("<t>_x12_ _xGGGG_</t>")), qPrintable(strings));
+    }
+
     void escapesReadAsTheFileFormatHasThem_data()
     {
         QTest::addColumn<QString>("stored");
