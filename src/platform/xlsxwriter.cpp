@@ -59,12 +59,13 @@ struct XlsxWriter::Impl {
     }
 };
 
-XlsxWriter::XlsxWriter(const QString& path) : d(std::make_unique<Impl>())
+XlsxWriter::XlsxWriter(const QString& path, const QString& sheetName) : d(std::make_unique<Impl>())
 {
     d->path = path;
     d->workbook = workbook_new(QFile::encodeName(path).constData());
+    const QByteArray name = sheetName.toUtf8();
     if (d->workbook)
-        d->sheet = workbook_add_worksheet(d->workbook, nullptr);
+        d->sheet = workbook_add_worksheet(d->workbook, name.isEmpty() ? nullptr : name.constData());
     if (!d->sheet)
         d->error = QStringLiteral("cannot start a workbook");
 }
