@@ -203,7 +203,7 @@ bool writeCustomerExport(db::Database& db, const QString& path)
     const auto rows = customerExportRows(db);
     if (!rows)
         return false;
-    platform::XlsxWriter book(path);
+    platform::XlsxWriter book(path, QStringLiteral("sheet1"));  // the name the customer import reads
     if (!book.isOpen())
         return false;
     const QStringList captions = customerExportCaptions();

@@ -119,31 +119,52 @@ QString itemText(const pugi::xml_node& item)
     return out;
 }
 
-// The spreadsheet writes characters XML cannot hold as "_xHHHH_".
+// The four hex digits of an "_xHHHH_" escape at `at`, or -1. Exactly four
+// digits: a number parser would also take signs and blanks.
+int escapedCode(const QString& s, qsizetype at)
+{
+    if (at + 6 >= s.size() || s.at(at) != QLatin1Char('_') || s.at(at + 1) != QLatin1Char('x') ||
+        s.at(at + 6) != QLatin1Char('_'))
+        return -1;
+    int code = 0;
+    for (qsizetype i = at + 2; i < at + 6; ++i) {
+        const char16_t c = s.at(i).unicode();
+        const int digit = c >= u'0' && c <= u'9'   ? c - u'0'
+                          : c >= u'a' && c <= u'f' ? c - u'a' + 10
+                          : c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                                   : -1;
+        if (digit < 0)
+            return -1;
+        code = code * 16 + digit;
+    }
+    return code;
+}
+
+// The spreadsheet writes characters XML cannot hold as "_xHHHH_", and a
+// literal "_xHHHH_" with its underscore escaped ("_x005F_xHHHH_").
 QString unescape(const QString& s)
 {
     if (!s.contains(QLatin1String("_x")))
         return s;
     QString out;
     for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s.at(i) == QLatin1Char('_') && i + 6 < s.size() && s.at(i + 1) == QLatin1Char('x') &&
-            s.at(i + 6) == QLatin1Char('_')) {
-            bool ok = false;
-            const ushort code = s.mid(i + 2, 4).toUShort(&ok, 16);
-            if (ok) {
-                out += QChar(code);
-                i += 6;
-                continue;
-            }
+        const int code = escapedCode(s, i);
+        if (code >= 0) {
+            out += QChar(char16_t(code));
+            i += 6;
+            continue;
         }
         out += s.at(i);
     }
     return out;
 }
 
+// Text of blanks only is a value too ("   " in a cell), so it is kept when
+// it is an element's only content; blanks between elements are not.
 bool parse(pugi::xml_document& doc, const std::optional<QByteArray>& data)
 {
-    return data && doc.load_buffer(data->constData(), size_t(data->size()));
+    return data &&
+           doc.load_buffer(data->constData(), size_t(data->size()), pugi::parse_default | pugi::parse_ws_pcdata_single);
 }
 
 QString resolveTarget(const QString& target)

@@ -6,12 +6,30 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QUrl>
 
 // The library's own header (angle brackets: not this folder's namesake).
 #include <xlsxwriter.h>
 
 namespace platform {
+
+namespace {
+
+// The file format reads "_xHHHH_" in a text as the character HHHH, so a
+// text that holds those seven characters itself gets its underscore escaped
+// ("_x005F_" is "_"). The library escapes control characters that way but
+// leaves such a literal as it is. Every underscore that starts one is
+// escaped, also where two share an underscore ("_x0041_x0042_"): once the
+// first is escaped, a reader sees the second.
+QString escapeLiterals(const QString& text)
+{
+    static const QRegularExpression literalStart(QStringLiteral("_(?=x[0-9A-Fa-f]{4}_)"));
+    QString out = text;
+    return out.replace(literalStart, QStringLiteral("_x005F_"));
+}
+
+} // namespace
 
 struct XlsxWriter::Impl {
     QString path;
@@ -40,12 +58,13 @@ struct XlsxWriter::Impl {
     }
 };
 
-XlsxWriter::XlsxWriter(const QString& path) : d(std::make_unique<Impl>())
+XlsxWriter::XlsxWriter(const QString& path, const QString& sheetName) : d(std::make_unique<Impl>())
 {
     d->path = path;
     d->workbook = workbook_new(QFile::encodeName(path).constData());
+    const QByteArray name = sheetName.toUtf8();
     if (d->workbook)
-        d->sheet = workbook_add_worksheet(d->workbook, nullptr);
+        d->sheet = workbook_add_worksheet(d->workbook, name.isEmpty() ? nullptr : name.constData());
     if (!d->sheet)
         d->error = QStringLiteral("cannot start a workbook");
 }
@@ -70,7 +89,7 @@ void XlsxWriter::writeText(int row, int column, const QString& text, double font
 {
     if (!isOpen() || row < 0 || column < 0)
         return;
-    const QByteArray utf8 = text.toUtf8();
+    const QByteArray utf8 = escapeLiterals(text).toUtf8();
     d->note(worksheet_write_string(d->sheet, lxw_row_t(row), lxw_col_t(column), utf8.constData(),
                                    d->fontFormat(fontSize)));
 }

@@ -10,8 +10,9 @@ namespace platform {
 
 class XlsxWriter {
 public:
-    // Starts a workbook that close() writes to `path`.
-    explicit XlsxWriter(const QString& path);
+    // Starts a workbook that close() writes to `path`. Its worksheet is
+    // named `sheetName`, or "Sheet1" when that is empty.
+    explicit XlsxWriter(const QString& path, const QString& sheetName = QString());
     ~XlsxWriter();
     XlsxWriter(const XlsxWriter&) = delete;
     XlsxWriter& operator=(const XlsxWriter&) = delete;

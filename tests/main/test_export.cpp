@@ -57,6 +57,7 @@ private slots:
 
         platform::WorkbookReader book;
         QVERIFY2(book.load(path), qPrintable(book.errorText()));
+        QCOMPARE(book.sheetNames(), QStringList{QStringLiteral("sheet1")});  // as the import names it
         const platform::Worksheet* sheet = book.sheet(QStringLiteral("sheet1"));
         QVERIFY(sheet);
         QCOMPARE(sheet->rowCount(), 3);
