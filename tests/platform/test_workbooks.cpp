@@ -37,7 +37,7 @@ QByteArray zipPart(const QString& path, const char* part)
 
 QString libreOfficeFixture(const QString& name)
 {
-    return qEnvironmentVariable("KELN_SOURCE_DIR") + QStringLiteral("/../shared/fixtures/xls/") + name;
+    return qEnvironmentVariable("KELN_SOURCE_DIR") + QStringLiteral("/tests/fixtures/lo/") + name;
 }
 
 // Every cell of `rows` of `a` against the rows `rowsOfB` of `b`, column by
