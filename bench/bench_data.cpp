@@ -62,12 +62,13 @@ void build(const QString& path, const Sizes& sizes)
         check("prepare company", st.status());
         for (int i = 0; i < sizes.customers; ++i) {
             st->reset();
-            st->bindAll({QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0')), QStringLiteral("客户%1").arg(i + 1),
-                         QStringLiteral("联系人%1").arg(i % 997),
-                         QStringLiteral("13%1  0571%2").arg(100000000 + i * 7, 9, 10, QLatin1Char('0')).arg(80000000 + i),
-                         QStringLiteral("现金"), QStringLiteral("幸福路%1号%2室").arg(i % 500 + 1).arg(i % 30 + 101),
-                         QStringLiteral("片区%1").arg(i % 20), QString::fromUtf8(products[i % 5]), prices[i % 5],
-                         QString()});
+            check("bind company",
+                  st->bindAll({QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0')), QStringLiteral("客户%1").arg(i + 1),
+                               QStringLiteral("联系人%1").arg(i % 997),
+                               QStringLiteral("13%1  0571%2").arg(100000000 + i * 7, 9, 10, QLatin1Char('0')).arg(80000000 + i),
+                               QStringLiteral("现金"), QStringLiteral("幸福路%1号%2室").arg(i % 500 + 1).arg(i % 30 + 101),
+                               QStringLiteral("片区%1").arg(i % 20), QString::fromUtf8(products[i % 5]), prices[i % 5],
+                               QString()}));
             check("insert company", st->execute().status());
         }
     }
@@ -101,14 +102,16 @@ void build(const QString& path, const Sizes& sizes)
                 const int p = (i + l) % 5;
                 total += prices[p];
                 line->reset();
-                line->bindAll({QString::fromUtf8(products[p]), prices[p], 1, prices[p], flag, when, khNo, QStringLiteral("钢瓶")});
+                check("bind SalesMX", line->bindAll({QString::fromUtf8(products[p]), prices[p], 1, prices[p], flag, when,
+                                                     khNo, QStringLiteral("钢瓶")}));
                 check("insert SalesMX", line->execute().status());
             }
             order->reset();
-            order->bindAll({QStringLiteral("SH%1-%2").arg(day.toString(QStringLiteral("yyMMdd"))).arg(seq, 4, 10, QLatin1Char('0')),
-                            khNo, QStringLiteral("送气工%1").arg(i % 12), when, total, flag, total,
-                            double(sizes.linesPerOrder), i % 3, QStringLiteral("幸福路%1号").arg(c % 500 + 1),
-                            QStringLiteral("现金")});
+            check("bind Sales",
+                  order->bindAll({QStringLiteral("SH%1-%2").arg(day.toString(QStringLiteral("yyMMdd"))).arg(seq, 4, 10, QLatin1Char('0')),
+                                  khNo, QStringLiteral("送气工%1").arg(i % 12), when, total, flag, total,
+                                  double(sizes.linesPerOrder), i % 3, QStringLiteral("幸福路%1号").arg(c % 500 + 1),
+                                  QStringLiteral("现金")}));
             check("insert Sales", order->execute().status());
         }
     }

@@ -83,8 +83,9 @@ void BM_InsertOrderWithLines(benchmark::State& state)
             state.SkipWithError("order insert failed");
     }
     // Leave the shared benchmark set as it was built.
-    conn.exec(QStringLiteral("DELETE FROM SalesMX WHERE indexflag LIKE 'bench%'"));
-    conn.exec(QStringLiteral("DELETE FROM Sales WHERE indexflag LIKE 'bench%'"));
+    if (!conn.exec(QStringLiteral("DELETE FROM SalesMX WHERE indexflag LIKE 'bench%'"))
+        || !conn.exec(QStringLiteral("DELETE FROM Sales WHERE indexflag LIKE 'bench%'")))
+        state.SkipWithError("cannot remove the benchmark's orders");
 }
 BENCHMARK(BM_InsertOrderWithLines)->Unit(benchmark::kMillisecond);
 

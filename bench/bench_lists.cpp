@@ -98,8 +98,7 @@ void BM_OpenSharedConnection(benchmark::State& state)
 {
     mainWindow();
     for (auto _ : state) {
-        app::OpenConn();
-        if (!app::shared().Conn->isOpen())
+        if (!app::OpenConn())
             state.SkipWithError("cannot open the work set");
         app::CloseConn();
     }

@@ -175,13 +175,12 @@ Status Statement::bindAll(const QVariantList& values)
     return bindValues(m_db, m_stmt, values);
 }
 
-Status Statement::reset()
+void Statement::reset()
 {
     if (!m_stmt)
-        return Error{Error::NotOpen, 0, QStringLiteral("no statement")};
+        return;
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
-    return {};
 }
 
 Result<bool> Statement::step()

@@ -92,7 +92,8 @@ public:
     // Parameters are numbered from 1, as SQLite numbers them.
     Status bind(int index, const QVariant& value);
     Status bindAll(const QVariantList& values);
-    Status reset();
+    // Back to before the first step, bindings cleared, for the next run.
+    void reset();
 
     // True while a row is available; false when done.
     Result<bool> step();

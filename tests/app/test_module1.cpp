@@ -44,10 +44,10 @@ private slots:
         testenv::ProgramFolder home;
         app::shared().ConnStr = home.connStr();
         const int before = db::Database::openCount();
-        app::OpenConn();
+        QVERIFY(app::OpenConn());
         QVERIFY(app::shared().Conn && app::shared().Conn->isOpen());
         const db::Database* first = app::shared().Conn.get();
-        app::OpenConn();
+        QVERIFY(app::OpenConn());
         QVERIFY(app::shared().Conn->isOpen());
         QVERIFY(app::shared().Conn.get() != first);
         QCOMPARE(db::Database::openCount(), before + 1);
@@ -60,7 +60,9 @@ private slots:
     {
         testenv::ProgramFolder home;
         app::shared().ConnStr = db::buildConnStr(home.workSet(), QStringLiteral("wrong"));
-        app::OpenConn();
+        const db::Status opened = app::OpenConn();
+        QVERIFY(!opened);
+        QVERIFY(db::isNotADatabase(opened.error()));
         QVERIFY(app::shared().Conn);
         QVERIFY(!app::shared().Conn->isOpen());
         // The caller's next query fails instead of crashing.

@@ -96,8 +96,8 @@ private slots:
     {
         {
             auto conn = home->open();
-            conn->exec(QStringLiteral("INSERT INTO sys_user (user_name, User_pwd, e_cust, d_cust, b_cust, b_work) "
-                                      "VALUES ('clerk', 'plain', 1, 11, 1, NULL)"));
+            QVERIFY(conn->exec(QStringLiteral("INSERT INTO sys_user (user_name, User_pwd, e_cust, d_cust, b_cust, b_work) "
+                                      "VALUES ('clerk', 'plain', 1, 11, 1, NULL)")));
         }
         from1* w = openWindow();
         w->User_pwd->setText(QStringLiteral("typed before"));
@@ -160,7 +160,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, message);
-        home->open()->exec(QStringLiteral("INSERT INTO sys_user (user_name) VALUES ('clerk')"));
+        QVERIFY(home->open()->exec(QStringLiteral("INSERT INTO sys_user (user_name) VALUES ('clerk')")));
         from1* w = openWindow();
         w->show();
         add(w, name, QStringLiteral("x"));
@@ -174,8 +174,8 @@ private slots:
     {
         {
             auto conn = home->open();
-            conn->exec(QStringLiteral("INSERT INTO sys_user (user_name, User_pwd, e_cust) VALUES ('clerk', ?, 1)"),
-                       {platform::hashPassword(QStringLiteral("old"))});
+            QVERIFY(conn->exec(QStringLiteral("INSERT INTO sys_user (user_name, User_pwd, e_cust) VALUES ('clerk', ?, 1)"),
+                       {platform::hashPassword(QStringLiteral("old"))}));
         }
         from1* w = openWindow();
         choose(w, QStringLiteral("clerk"));
@@ -199,7 +199,7 @@ private slots:
 
     void modifyRefusals()
     {
-        home->open()->exec(QStringLiteral("INSERT INTO sys_user (user_name) VALUES ('clerk'), ('cashier')"));
+        QVERIFY(home->open()->exec(QStringLiteral("INSERT INTO sys_user (user_name) VALUES ('clerk'), ('cashier')")));
         from1* w = openWindow();
 
         // Nothing chosen: nothing is stored, and the operator is told so.
@@ -221,7 +221,7 @@ private slots:
         QVERIFY(account(QStringLiteral("clerk")));
 
         // The chosen account deleted meanwhile.
-        home->open()->exec(QStringLiteral("DELETE FROM sys_user WHERE user_name = 'clerk'"));
+        QVERIFY(home->open()->exec(QStringLiteral("DELETE FROM sys_user WHERE user_name = 'clerk'")));
         w->User_name->setText(QStringLiteral("clerk"));
         QTest::mouseClick(w->command3, Qt::LeftButton);
         QCOMPARE(platform::MsgBoxHook::last().prompt, QStringLiteral("记录不存在，可能已经被删除"));
@@ -230,7 +230,7 @@ private slots:
 
     void deleteAsksAndRemovesTheChosenAccount()
     {
-        home->open()->exec(QStringLiteral("INSERT INTO sys_user (user_name) VALUES ('clerk')"));
+        QVERIFY(home->open()->exec(QStringLiteral("INSERT INTO sys_user (user_name) VALUES ('clerk')")));
         from1* w = openWindow();
         choose(w, QStringLiteral("clerk"));
 

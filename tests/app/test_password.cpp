@@ -45,8 +45,8 @@ private slots:
     void init()
     {
         home = apptest::startProgram();
-        home->open()->exec(QStringLiteral("INSERT INTO sys_user (user_name, User_pwd) VALUES ('Clerk', ?)"),
-                           {platform::hashPassword(QStringLiteral("old"))});
+        QVERIFY(home->open()->exec(QStringLiteral("INSERT INTO sys_user (user_name, User_pwd) VALUES ('Clerk', ?)"),
+                           {platform::hashPassword(QStringLiteral("old"))}));
         app::shared().ConnStr = app::connStrFor(home->workSet());
     }
 
@@ -130,7 +130,7 @@ private slots:
 
     void legacyAndMissingPasswordsCountAsTheOldOne()
     {
-        home->open()->exec(QStringLiteral("INSERT INTO sys_user (user_name, User_pwd) VALUES ('legacy', 'abc')"));
+        QVERIFY(home->open()->exec(QStringLiteral("INSERT INTO sys_user (user_name, User_pwd) VALUES ('legacy', 'abc')")));
         changePwd* w = app::forms::show<changePwd>();
         change(w, QStringLiteral("legacy"), QStringLiteral("abc"), QStringLiteral("x"), QStringLiteral("x"));
         QCOMPARE(platform::MsgBoxHook::last().prompt, QStringLiteral("已成功更改密码，下次登录生效"));

@@ -30,7 +30,7 @@ class WorkModeTest : public QObject {
 
     void store(const QVariant& mode, const QVariant& path)
     {
-        home->open()->exec(QStringLiteral("UPDATE DriveInfo SET workmodel = ?, workpath = ?"), {mode, path});
+        QVERIFY(home->open()->exec(QStringLiteral("UPDATE DriveInfo SET workmodel = ?, workpath = ?"), {mode, path}));
     }
 
     QPair<QString, QString> stored()

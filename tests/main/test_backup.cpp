@@ -56,7 +56,7 @@ class TestBackup : public QObject {
             QFile::copy(files.workSet, files.backup);
             old = bytesOf(files.backup);
             auto conn = folder.open();
-            db::insertRow(*conn, QStringLiteral("company"), {{QStringLiteral("KH_NO"), QStringLiteral("NEW")}});
+            QVERIFY(db::insertRow(*conn, QStringLiteral("company"), {{QStringLiteral("KH_NO"), QStringLiteral("NEW")}}));
         }
 
         qint64 newCustomersInBackup() const
@@ -122,8 +122,8 @@ private slots:
         {
             auto conn = s.folder.open();
             for (int i = 0; i < 200; ++i)
-                db::insertRow(*conn, QStringLiteral("LDKH"), {{QStringLiteral("DH"), QString::number(i)}});
-            conn->exec(QStringLiteral("DELETE FROM LDKH WHERE DH <> '7'"));
+                QVERIFY(db::insertRow(*conn, QStringLiteral("LDKH"), {{QStringLiteral("DH"), QString::number(i)}}));
+            QVERIFY(conn->exec(QStringLiteral("DELETE FROM LDKH WHERE DH <> '7'")));
         }
         QVERIFY(mainwin::compactWorkSetToBackup(s.files, testKey()));
         QVERIFY(QFileInfo(s.files.backup).size() <= QFileInfo(s.files.workSet).size());

@@ -287,7 +287,7 @@ private slots:
     {
         m_fx.frm->command4_Click();
         m_fx.selectRow(m_fx.frm->DataGrid1, 0);
-        m_fx.db->exec("delete from company where KH_ID=?", {m_percent});
+        QVERIFY(m_fx.db->exec("delete from company where KH_ID=?", {m_percent}));
         MsgBoxHook::queueAnswer(platform::vbYes);
         m_fx.frm->command3_Click();
         QCOMPARE(MsgBoxHook::last().prompt, QStringLiteral("记录不存在，可能已经被删除"));

@@ -218,7 +218,7 @@ private slots:
         const qint64 id = m_fx.addOrder(QStringLiteral("T"), QStringLiteral("0001"), QStringLiteral("2026-06-30 09:00:00"));
         loadToday();
         m_fx.pressOrderRow(0);
-        m_fx.db->exec("update Sales set Odstate=2 where Sal_ID=?", {id});  // closed at another workstation
+        QVERIFY(m_fx.db->exec("update Sales set Odstate=2 where Sal_ID=?", {id}));  // closed at another workstation
         m_fx.frm->mnusk->trigger();
         QVERIFY(!app::forms::isLoaded<frmSK>());
         QCOMPARE(MsgBoxHook::last().prompt, QStringLiteral("此单已回，请不要多次回单，如果订单有错误，请直接修改"));
@@ -231,7 +231,7 @@ private slots:
         m_fx.frm->mnusk_Click();
         QCOMPARE(MsgBoxHook::last().prompt, QStringLiteral("未选中订单，请重新勾选订单后，再按回单按钮"));
         m_fx.pressOrderRow(0);
-        m_fx.db->exec("delete from Sales where Sal_ID=?", {id});
+        QVERIFY(m_fx.db->exec("delete from Sales where Sal_ID=?", {id}));
         m_fx.frm->mnusk_Click();
         QCOMPARE(MsgBoxHook::last().prompt, QStringLiteral("此订单已不存在，可能已经被删除，请刷新订单列表"));
         QVERIFY(!app::forms::isLoaded<frmSK>());

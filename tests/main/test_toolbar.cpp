@@ -99,7 +99,7 @@ private slots:
     void closeRefusesAClosedTickedOrder()
     {
         twoOrdersTicked();
-        m_fx.db->exec("update Sales set Odstate=2 where Sal_NO='N3'");  // the first ticked one
+        QVERIFY(m_fx.db->exec("update Sales set Odstate=2 where Sal_NO='N3'"));  // the first ticked one
         m_fx.selectRow(m_fx.frm->datagrid3, 0);
         click("sk");
         QCOMPARE(CommandsFixture::prompts(), QStringList{"此单已回，请不要多次回单，如果订单有错误，请直接修改"});
