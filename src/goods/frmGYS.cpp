@@ -5,7 +5,6 @@
 #include "app/framewindow.h"
 #include "app/module1.h"
 #include "app/tablemodel.h"
-#include "app/wheelhook.h"
 #include "goods/frmGysAdd.h"
 #include "goods/frmGysEdit.h"
 #include "goods/goodsui.h"
@@ -46,7 +45,6 @@ frmGYS::frmGYS(QWidget* parent) : QWidget(parent)
     DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DataGrid1->verticalHeader()->setVisible(false);
     connect(DataGrid1, &QTableView::doubleClicked, this, &frmGYS::DataGrid1_DblClick);
-    app::bindGridWheel(DataGrid1);
 
     auto button = [this](const char* name, const char* caption, void (frmGYS::*handler)()) {
         auto* b = new QPushButton(QString::fromUtf8(caption), this);
