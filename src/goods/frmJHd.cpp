@@ -165,7 +165,7 @@ frmJHd::frmJHd(QWidget* parent)
     main->addWidget(Frame1, 1);
     main->addLayout(buttons);
     app::useFrameBanner(this, main);
-    resize(twipsToPixels(8200), twipsToPixels(7800));
+    resize(twipsToPixels(8800), twipsToPixels(7800));
 
     Form_Load();
 }
