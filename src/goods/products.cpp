@@ -15,7 +15,7 @@ struct ListColumn {
     const char* caption;
 };
 
-// The order is the picker's contract: 1 name, 2 specification, 3 purchase
+// The order is the picker's contract: 1 name, 2 size or model, 3 purchase
 // price, 4 retail price.
 constexpr std::array<ListColumn, 11> kListColumns = {{
     {"id", "id"},

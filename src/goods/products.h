@@ -9,7 +9,7 @@
 
 namespace goods {
 
-// The products window's list: key, name, specification, purchase price,
+// The products window's list: key, name, size or model, purchase price,
 // retail price, unit, stock, empties, returnable flag, slogan, category, in
 // the table's own order. The hand-over reads columns 1 to 4 by position.
 QString productListSelect();
