@@ -1,7 +1,9 @@
 #pragma once
-// A program folder with a fresh work set, an operator who may change
-// customers, the hooks answering message boxes and the desktop, and ways to
-// write the rows a customer card shows and to open the card on one of them.
+// A program folder with a work set, an operator who may change customers,
+// the hooks answering message boxes and the desktop, and ways to write the
+// rows a customer card shows and to open the card on one of them. One work
+// set serves a whole test program: each test starts with the tables the
+// card reads and writes emptied again.
 #include "app/forms.h"
 #include "app/module1.h"
 #include "customers/KHedit_big.h"
@@ -26,8 +28,15 @@ struct CardFixture {
         platform::MsgBoxHook::clear();
         platform::ShellHook::install();
         platform::ShellHook::clear();
-        folder = std::make_unique<testenv::ProgramFolder>();
-        db = folder->open();
+        if (!folder) {
+            folder = std::make_unique<testenv::ProgramFolder>();
+            db = folder->open();
+        }
+        db::Transaction clearing(*db);
+        for (const char* table : {"LDKH", "Sales", "SalesMX", "KH_DZ", "anjian", "XJMX", "charge", "YWY", "PQ", "product"})
+            QVERIFY(db->exec(QStringLiteral("delete from ") + QLatin1String(table)));
+        QVERIFY(db->exec(QStringLiteral("delete from company where KH_ID <> 1")));
+        QVERIFY(clearing.commit());
         app::shared().ConnStr = folder->connStr();
         app::shared().UserName = QStringLiteral("system");
         app::shared().UserRights = QStringLiteral(
@@ -38,11 +47,17 @@ struct CardFixture {
     {
         app::forms::unloadAllExcept(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        db.reset();
-        folder.reset();
+        QCoreApplication::processEvents();  // the next test is told of a data set problem afresh
         platform::ShellHook::uninstall();
         platform::MsgBoxHook::uninstall();
         app::resetShared();
+    }
+
+    // After the program's last test.
+    void finish()
+    {
+        db.reset();
+        folder.reset();
     }
 
     // Inserts a row as the windows write one; fails the test on error.

@@ -13,6 +13,7 @@ class CallRecordTest : public QObject {
 private slots:
     void init() { f.start(); }
     void cleanup() { f.stop(); }
+    void cleanupTestCase() { f.finish(); }
 
     void callsOfACustomerAndOfAnUnlistedCaller()
     {

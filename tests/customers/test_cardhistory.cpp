@@ -74,6 +74,7 @@ class CardHistoryTest : public QObject {
 private slots:
     void init() { f.start(); }
     void cleanup() { f.stop(); }
+    void cleanupTestCase() { f.finish(); }
 
     void deliveriesListEveryLineWithItsOrderAndTotals()
     {
@@ -205,6 +206,22 @@ private slots:
             {"", "2024-03-05 09:00:01", "13800000001", "√", "system", "240305090001-13800000001-0.wav"},
         }));
         QCOMPARE(card->datagrid3->columnWidth(0), platform::twipsToPixels(200));
+    }
+
+    void aTabThatCannotBeReadShowsItsHeadingsOverEmptyRows()
+    {
+        KHedit_big* card = cardWithOrders();
+        QVERIFY(card);
+        QCOMPARE(card->historyModel()->rowCount(), 3);
+        const QString totals = card->SalesNun->text();
+        app::shared().ConnStr = app::connStrFor(f.folder->file(QStringLiteral("zelmo/gone.kld")));
+        card->Command7_Click();
+        const app::TableModel* grid = card->historyModel();
+        QCOMPARE(headings(grid), (QStringList{"", "来电时间", "来电号码", "处理", "接线人", "录音文件名"}));
+        QCOMPARE(rows(grid), QList<QStringList>(3, QStringList(6, QString())));
+        QCOMPARE(card->Label34->x(), platform::twipsToPixels(5454));
+        QCOMPARE(card->SalesNun->text(), totals);
+        QCOMPARE(f.prompts().size(), 1);  // the operator hears why, once
     }
 
     void theMarkerStandsOverTheChosenTab_data()

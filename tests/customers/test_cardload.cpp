@@ -71,6 +71,7 @@ class CardLoadTest : public QObject {
 private slots:
     void init() { f.start(); }
     void cleanup() { f.stop(); }
+    void cleanupTestCase() { f.finish(); }
 
     void aFullCustomerFillsEveryBox()
     {

@@ -78,6 +78,7 @@ class CardSaveTest : public QObject {
 private slots:
     void init() { f.start(); }
     void cleanup() { f.stop(); }
+    void cleanupTestCase() { f.finish(); }
 
     void withoutTheRightNothingIsWritten()
     {
