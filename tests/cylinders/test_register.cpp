@@ -51,13 +51,6 @@ class TestRegister : public QObject {
                  QStringLiteral("重瓶号:12"));
         addOrder(QStringLiteral("S5"), QStringLiteral("0001"), QStringLiteral("2026-01-07 09:00:00"), QVariant());
     }
-    static QStringList column(const QTreeWidget* list, int c)
-    {
-        QStringList texts;
-        for (int r = 0; r < list->topLevelItemCount(); ++r)
-            texts.append(list->topLevelItem(r)->text(c));
-        return texts;
-    }
 
 private slots:
     void initTestCase() { m_fx.open(); }
@@ -176,8 +169,8 @@ private slots:
         QCOMPARE(w->ListView1->headerItem()->text(11), QStringLiteral("钢瓶号"));
         // Newest first; 123 contains 12; the order of an unknown customer
         // and the order without a remark are not listed.
-        QCOMPARE(column(w->ListView1, 1), (QStringList{"S2", "S1"}));
-        QCOMPARE(column(w->ListView1, 0), (QStringList{"1", "2"}));
+        QCOMPARE(DeskFixture::column(w->ListView1, 1), (QStringList{"S2", "S1"}));
+        QCOMPARE(DeskFixture::column(w->ListView1, 0), (QStringList{"1", "2"}));
         const QStringList cells = {"1", "S2", "0001", "安娜", "13800000001", "小李", "240", "200.5", "2", "2", "张三",
                                    "下午送 重瓶号:12-空瓶号:8"};
         for (int c = 0; c < cells.size(); ++c)
@@ -207,7 +200,7 @@ private slots:
         QCOMPARE(w->GP_ID->text(), QString());
         QCOMPARE(w->gp_NO->text(), QString());
         // An empty number is in every remark there is.
-        QCOMPARE(column(w->ListView1, 1), (QStringList{"S2", "S3", "S1"}));
+        QCOMPARE(DeskFixture::column(w->ListView1, 1), (QStringList{"S2", "S3", "S1"}));
         w->command2_Click();
         QCOMPARE(DeskFixture::prompts(), QStringList{"钢瓶记录不存在，可能已经被删除"});
         QVERIFY(w->isVisible());

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTreeWidget>
 #include <QtTest>
 #include <memory>
 
@@ -93,6 +94,15 @@ struct DeskFixture {
         return *v;
     }
     qint64 count(const QString& table) { return value(QStringLiteral("select count(*) from ") + table).toLongLong(); }
+
+    // The texts of one column of a list, top to bottom.
+    static QStringList column(const QTreeWidget* list, int c)
+    {
+        QStringList texts;
+        for (int r = 0; r < list->topLevelItemCount(); ++r)
+            texts.append(list->topLevelItem(r)->text(c));
+        return texts;
+    }
 
     static QStringList prompts()
     {
