@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 
 using app::shared;
 using tickets::Outcome;
@@ -115,14 +116,18 @@ private slots:
         QCOMPARE(w->KH_NUM->text(), QStringLiteral("1"));
         w->Text1->setText(QStringLiteral("10"));
 
-        // A picked product brings its price, which recomputes at once.
+        // A product picked in the product list brings its price, which
+        // recomputes at once.
+        m_fx.insert(QStringLiteral("product"), {{QStringLiteral("product"), QStringLiteral("15KG液化气")},
+                                                {QStringLiteral("price"), 5}});
         w->command4_Click();
         QCOMPARE(shared().PickTargetForm.data(), w);
-        QVERIFY(app::forms::isLoaded<productmgr>());
-        app::PickedProduct picked;
-        picked.product = QStringLiteral("15KG液化气");
-        picked.price = QStringLiteral("5");
-        app::AddPickedProductLine(picked, app::forms::existing<productmgr>());
+        productmgr* picker = app::forms::existing<productmgr>();
+        QVERIFY(picker && picker->isVisible());
+        QCOMPARE(picker->DataGrid1->rowCount(), 1);
+        picker->DataGrid1->setCurrentCell(0, 1);
+        picker->command2_Click();
+        QVERIFY(!picker->isVisible());
         QCOMPARE(w->KH_PP->text(), QStringLiteral("15KG液化气"));
         QCOMPARE(w->KH_JE->text(), QStringLiteral("50"));
         QCOMPARE(w->Text2->text(), QStringLiteral("50"));
