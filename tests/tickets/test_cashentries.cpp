@@ -270,7 +270,7 @@ private slots:
 
     void theWindowJournalsForTheCardThatLoadedIt()
     {
-        addCustomer(QStringLiteral("0007"));
+        const qint64 first = addCustomer(QStringLiteral("0007"));
         addCustomer(QStringLiteral("0008"));
         m_fx.insert(QStringLiteral("XJMX"), {{QStringLiteral("KH_NO"), QStringLiteral("0007")},
                                              {QStringLiteral("FSDate"), QStringLiteral("2026-01-02 00:00:00")},
@@ -280,9 +280,11 @@ private slots:
                                              {QStringLiteral("FSDate"), QStringLiteral("2026-01-03 00:00:00")},
                                              {QStringLiteral("XJitemName"), QStringLiteral("收押金")},
                                              {QStringLiteral("XJJE"), 1}});
+        shared().SelectedRecordId = qint32(first);
         auto* card = app::forms::show<KHedit_big>();
         QVERIFY(card);
-        shared().CurrentCustomerNo = QStringLiteral("0007");
+        QVERIFY(app::forms::isLoaded<KHedit_big>());
+        QCOMPARE(shared().CurrentCustomerNo, QStringLiteral("0007"));
         frmTuiTong* w = app::forms::show<frmTuiTong>();
         QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(w->FSDate->text(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
