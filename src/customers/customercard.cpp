@@ -36,24 +36,6 @@ QString valueText(const QVariant& value)
     }
 }
 
-// The value a box gives its column; none when the box fails its kind's test.
-std::optional<QString> savedValue(const SavedField& field, const BoxTexts& boxes)
-{
-    QString text = boxes.value(QString::fromLatin1(field.box)).trimmed();
-    if (kNameColumn == QLatin1String(field.column) && text == QString::fromUtf8(kNameHint))
-        text = boxes.value(kAddressBox).trimmed();
-    switch (field.kind) {
-    case K::Plain:
-    case K::Count:
-        return text;
-    case K::NumberGuarded:
-        return platform::parseNumber(text) ? std::optional<QString>(text) : std::nullopt;
-    case K::DateGuarded:
-        return db::parseDateTime(text) ? std::optional<QString>(text) : std::nullopt;
-    }
-    return std::nullopt;
-}
-
 std::optional<double> numberIn(const BoxTexts& boxes, const char* box)
 {
     return platform::parseNumber(boxes.value(QString::fromLatin1(box)));
@@ -155,6 +137,23 @@ const std::vector<SavedField>& savedFields()
     return fields;
 }
 
+std::optional<QString> savedValue(const SavedField& field, const BoxTexts& boxes)
+{
+    QString text = boxes.value(QString::fromLatin1(field.box)).trimmed();
+    if (kNameColumn == QLatin1String(field.column) && text == QString::fromUtf8(kNameHint))
+        text = boxes.value(kAddressBox).trimmed();
+    switch (field.kind) {
+    case K::Plain:
+    case K::Count:
+        return text;
+    case K::NumberGuarded:
+        return platform::parseNumber(text) ? std::optional<QString>(text) : std::nullopt;
+    case K::DateGuarded:
+        return db::parseDateTime(text) ? std::optional<QString>(text) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
 db::Result<std::optional<CardRecord>> readCard(db::Database& db, qint64 id)
 {
     const auto row = db.queryOne(QStringLiteral("select * from company where KH_ID = ?"), {id});
@@ -216,12 +215,12 @@ BalanceWarnings balanceWarnings(const BoxTexts& boxes)
     return w;
 }
 
-std::optional<QString> photoFile(const QString& pictureFolder, const QString& programFolder, const QString& name)
+std::optional<QString> fileInFolder(const QString& folderPath, const QString& name)
 {
     if (name.trimmed().isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
         || name.contains(QChar(0)) || name == QLatin1String(".") || name == QLatin1String(".."))
         return std::nullopt;
-    const QDir folder(pictureFolder.isEmpty() ? QDir(programFolder).filePath(QStringLiteral("khPic")) : pictureFolder);
+    const QDir folder(folderPath);
     const QString path = folder.filePath(name);
     // A link inside the folder may point anywhere: only a file that really
     // lies in the folder is opened.
@@ -230,6 +229,35 @@ std::optional<QString> photoFile(const QString& pictureFolder, const QString& pr
     if (real.isEmpty() || realFolder.isEmpty() || QFileInfo(real).absolutePath() != realFolder)
         return std::nullopt;
     return path;
+}
+
+QString photoFolder(const QString& pictureFolder, const QString& programFolder)
+{
+    return pictureFolder.isEmpty() ? QDir(programFolder).filePath(QStringLiteral("khPic")) : pictureFolder;
+}
+
+std::optional<QString> photoFile(const QString& pictureFolder, const QString& programFolder, const QString& name)
+{
+    return fileInFolder(photoFolder(pictureFolder, programFolder), name);
+}
+
+ReceiptSettings readReceiptSettings(db::Database& db)
+{
+    ReceiptSettings s;
+    // The first row of each single-row table counts.
+    if (const auto station = db.queryOne(QStringLiteral("select * from DriveInfo order by rowid limit 1"));
+        station && *station) {
+        const db::Row& r = **station;
+        s.stationName = r.text(u"kh_name");
+        s.stationPhone = r.text(u"kh_tel");
+        s.stationAddress = r.text(u"kh_add");
+        s.note1 = r.text(u"des1");
+        s.note2 = r.text(u"des2");
+        s.noteSize = r.text(u"serno");
+    }
+    if (const auto option = db.scalar(QStringLiteral("select PrintOpt from JSQ order by rowid limit 1")))
+        s.printOption = db::textOf(*option);
+    return s;
 }
 
 SaveOutcome checkSave(const QString& rights, const QString& numberBox)

@@ -42,6 +42,10 @@ struct SavedField {
 };
 // Every column the save may write, in writing order.
 const std::vector<SavedField>& savedFields();
+// The value a box gives its column when saved; none when the box fails its
+// kind's test. The name column takes the address while the name box still
+// shows the hint.
+std::optional<QString> savedValue(const SavedField& field, const BoxTexts& boxes);
 
 // What a card shows of one customer.
 struct CardRecord {
@@ -76,11 +80,30 @@ struct BalanceWarnings {
 };
 BalanceWarnings balanceWarnings(const BoxTexts& boxes);
 
-// The photo file to open: `name` inside the picture folder (the configured
-// one, else khPic under the program folder). None unless the name is a bare
-// file name that names a file really inside that folder (no separators, no
-// link leading out of it).
+// The file `name` in `folder`; none unless the name is a bare file name that
+// names a file really inside that folder (no separators, no link leading
+// out of it). Pictures are only ever read through it.
+std::optional<QString> fileInFolder(const QString& folder, const QString& name);
+// The customer photos' folder: the configured one, else khPic under the
+// program folder.
+QString photoFolder(const QString& pictureFolder, const QString& programFolder);
+// The photo file to open: `name` inside the photos' folder, as fileInFolder
+// allows it.
 std::optional<QString> photoFile(const QString& pictureFolder, const QString& programFolder, const QString& name);
+
+// What the deposit receipt prints besides the card's boxes: the receipt
+// header of the station settings and the print option of new orders. A
+// setting that cannot be read is empty.
+struct ReceiptSettings {
+    QString stationName;     // DriveInfo.kh_name
+    QString stationPhone;    // kh_tel
+    QString stationAddress;  // kh_add
+    QString note1;           // des1
+    QString note2;           // des2
+    QString noteSize;        // serno: the notes' font size
+    QString printOption;     // JSQ.PrintOpt
+};
+ReceiptSettings readReceiptSettings(db::Database& db);
 
 enum class SaveOutcome {
     Saved,
