@@ -8,7 +8,11 @@
 #include "app/wheelhook.h"
 #include "app/winroutines.h"
 #include "customers/addajpic.h"
+#include "customers/addresses.h"
+#include "customers/depositreceipt.h"
+#include "customers/cardwidgets.h"
 #include "customers/frmAddaddress.h"
+#include "orders/SalesAdd.h"
 #include "orders/SalesDetail.h"
 #include "platform/msgbox.h"
 #include "platform/settings.h"
@@ -39,19 +43,12 @@
 namespace {
 
 using platform::twipsToPixels;
+using namespace customers::ui;
 
 const QString kTitle = QStringLiteral("客户资料");
 
-const QColor kBalanceColor(220, 244, 248);
-const QColor kNumberColor(255, 255, 192);
-const QColor kFrameColor(239, 247, 255);
-const QColor kBlue(0, 0, 255);
 const QColor kOrange(255, 128, 0);
 const QColor kWarningColor(255, 0, 0);
-
-// The payment methods, in the list's order.
-const char* const kPaymentMethods[] = {"现金", "月结", "气票", "签单", "微信", "支付宝", "储值"};
-const char* const kCustomerTypes[] = {"居民用户", "商业用户", "批发客户"};
 
 // Where the tab captions stand on their row, in twips.
 struct TabPlace {
@@ -69,30 +66,6 @@ constexpr int kCascadeStepTwips = 200;
 // The counter starts over here.
 constexpr qint16 kCascadeWrap = 13;
 
-// A label or picture that acts on a left click.
-class ClickFilter : public QObject {
-public:
-    ClickFilter(QWidget* target, std::function<void()> onClick) : QObject(target), m_onClick(std::move(onClick))
-    {
-        target->installEventFilter(this);
-        target->setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease
-            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            m_onClick();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
-
 // The history grid's leading column is fixed, as its heading row is.
 class HistoryModel : public app::TableModel {
 public:
@@ -104,97 +77,6 @@ public:
         return TableModel::data(index, role);
     }
 };
-
-void setRoleColor(QWidget* w, QPalette::ColorRole role, const QColor& color)
-{
-    QPalette p = w->palette();
-    p.setColor(role, color);
-    w->setPalette(p);
-}
-
-QLineEdit* lineBox(QWidget* parent, const char* name)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-QComboBox* comboBox(QWidget* parent, const char* name, bool editable = true)
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setEditable(editable);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    return box;
-}
-
-QPlainTextEdit* textBox(QWidget* parent, const char* name)
-{
-    auto* box = new QPlainTextEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setTabChangesFocus(true);
-    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box->setFixedHeight(box->fontMetrics().lineSpacing() * 2 + 10);
-    return box;
-}
-
-QGroupBox* frame(QWidget* parent, const char* name, const QString& title)
-{
-    auto* box = new QGroupBox(title, parent);
-    box->setObjectName(QLatin1String(name));
-    box->setAutoFillBackground(true);
-    setRoleColor(box, QPalette::Window, kFrameColor);
-    return box;
-}
-
-QToolButton* pictureButton(QWidget* parent, const char* name, const QString& text)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setText(text);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return button;
-}
-
-// Boxes, then a unit after them, as one cell of a frame's grid.
-QWidget* withUnit(QWidget* parent, QWidget* box, QWidget* second, const QString& unit)
-{
-    auto* cell = new QWidget(parent);
-    auto* row = new QHBoxLayout(cell);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    row->addWidget(box, 1);
-    if (second)
-        row->addWidget(second);
-    row->addWidget(new QLabel(unit, cell));
-    return cell;
-}
-
-QWidget* withUnit(QWidget* parent, QWidget* box, const QString& unit)
-{
-    return withUnit(parent, box, nullptr, unit);
-}
-
-// One caption and its box; the box spans `span` columns of the grid.
-struct Cell {
-    const char* caption;
-    QWidget* box;
-    int span = 1;
-};
-
-// A row of a frame's grid: each cell's caption, then its box.
-void addRow(QGridLayout* grid, int row, std::initializer_list<Cell> cells)
-{
-    QWidget* owner = grid->parentWidget();
-    int column = 0;
-    for (const Cell& cell : cells) {
-        if (*cell.caption)
-            grid->addWidget(new QLabel(QString::fromUtf8(cell.caption), owner), row, column);
-        if (cell.box)
-            grid->addWidget(cell.box, row, column + 1, 1, cell.span);
-        column += 1 + cell.span;
-    }
-}
 
 } // namespace
 
@@ -228,10 +110,7 @@ void KHedit_big::buildControls()
     KH_KH->setText(QString::fromUtf8(customers::kNameHint));
     KH_LXR = lineBox(Frame1, "KH_LXR");
     KH_DH = textBox(Frame1, "KH_DH");
-    KH_SKFS = comboBox(Frame1, "KH_SKFS", false);
-    for (const char* method : kPaymentMethods)
-        KH_SKFS->addItem(QString::fromUtf8(method));
-    KH_SKFS->setCurrentIndex(-1);
+    KH_SKFS = paymentMethodBox(Frame1);
     KH_KKR = lineBox(Frame1, "KH_KKR");
     KH_DZ = comboBox(Frame1, "KH_DZ");
     QFont bold = KH_DZ->font();
@@ -244,10 +123,9 @@ void KHedit_big::buildControls()
     new ClickFilter(Image9, [this] { Image9_Click(); });
     dels = new QLabel(QStringLiteral("×"), Frame1);
     dels->setObjectName(QStringLiteral("dels"));
-    KH_type = comboBox(Frame1, "KH_type");
-    for (const char* type : kCustomerTypes)
-        KH_type->addItem(QString::fromUtf8(type));
-    KH_type->setEditText(QString::fromUtf8(kCustomerTypes[0]));
+    dels->setToolTip(QStringLiteral("删除新增的配送地址"));
+    new ClickFilter(dels, [this] { dels_Click(); });
+    KH_type = customerTypeBox(Frame1);
     KH_BZ = textBox(Frame1, "KH_BZ");
     KH_IDCard = lineBox(Frame1, "KH_IDCard");
     KH_id = lineBox(this, "KH_id");
@@ -266,62 +144,12 @@ void KHedit_big::buildControls()
     addRow(basic, 3, {{"备注", KH_BZ, 3}, {"身份证", KH_IDCard}});
     addRow(basic, 4, {{"", nullptr, 3}, {"", KH_type}});
 
-    // ---- 喜爱品牌
-    Frame2 = frame(this, "Frame2", QStringLiteral("喜爱品牌"));
-    auto* brands = new QGridLayout(Frame2);
-    QComboBox** brandBoxes[] = {&KH_PP1, &KH_PP2, &KH_PP3};
-    QLineEdit** priceBoxes[] = {&KH_PP1DJ, &KH_PP2DJ, &KH_PP3DJ};
-    const char* const brandCaptions[] = {"品牌(1)", "品牌(2)", "品牌(3)"};
-    for (int i = 0; i < 3; ++i) {
-        const QByteArray brand = "KH_PP" + QByteArray::number(i + 1);
-        *brandBoxes[i] = comboBox(Frame2, brand.constData());
-        *priceBoxes[i] = lineBox(Frame2, (brand + "DJ").constData());
-        addRow(brands, i, {{brandCaptions[i], *brandBoxes[i]},
-                           {"售价", withUnit(Frame2, *priceBoxes[i], QStringLiteral("元"))}});
-    }
-    brands->setColumnStretch(1, 2);
-    brands->setColumnStretch(3, 1);
+    Frame2 = brandFrame(this, {KH_PP1, KH_PP1DJ, KH_PP2, KH_PP2DJ, KH_PP3, KH_PP3DJ});
 
-    // ---- 其它
-    Frame3 = frame(this, "Frame3", QStringLiteral("其它"));
-    KH_PQ = comboBox(Frame3, "KH_PQ");
-    KH_SKR = lineBox(Frame3, "KH_SKR");
-    KH_SSTC = lineBox(Frame3, "KH_SSTC");
-    KH_SSY = comboBox(Frame3, "KH_SSY");
-    KH_YWTC = lineBox(Frame3, "KH_YWTC");
-    KH_YWY = comboBox(Frame3, "KH_YWY");
-    KH_JJ = lineBox(Frame3, "KH_JJ");
-    KH_JJNUM = lineBox(Frame3, "KH_JJNUM");
-    KH_YT = comboBox(Frame3, "KH_YT");
-    KH_YTSL = lineBox(Frame3, "KH_YTSL");
-    KH_XJPD = lineBox(Frame3, "KH_XJPD");
-    KH_DSPD = lineBox(Frame3, "KH_DSPD");
-    KH_YT2 = comboBox(Frame3, "KH_YT2");
-    KH_YTSL2 = lineBox(Frame3, "KH_YTSL2");
-    auto* other = new QGridLayout(Frame3);
-    addRow(other, 0, {{"所属片区", KH_PQ}, {"月结收款日", withUnit(Frame3, KH_SKR, QStringLiteral("号"))},
-                      {"配送提成", withUnit(Frame3, KH_SSTC, QStringLiteral("元/瓶"))}});
-    addRow(other, 1, {{"业 务 员", KH_SSY}, {"业务提成", KH_YWTC}, {"配送员", KH_YWY}});
-    addRow(other, 2, {{"空瓶租借", KH_JJ}, {"", withUnit(Frame3, KH_JJNUM, QStringLiteral("台"))},
-                      {"客户押瓶1", withUnit(Frame3, KH_YT, KH_YTSL, QStringLiteral("个"))}});
-    addRow(other, 3, {{"检测频度", withUnit(Frame3, KH_XJPD, QStringLiteral("天"))},
-                      {"订购频度", withUnit(Frame3, KH_DSPD, QStringLiteral("天"))},
-                      {"客户押瓶2", withUnit(Frame3, KH_YT2, KH_YTSL2, QStringLiteral("个"))}});
+    Frame3 = otherFrame(this, {KH_PQ, KH_SKR, KH_SSTC, KH_SSY, KH_YWTC, KH_YWY, KH_JJ, KH_JJNUM, KH_YT, KH_YTSL, KH_XJPD,
+                               KH_DSPD, KH_YT2, KH_YTSL2});
 
-    // ---- 客户财务信息
-    Frame4 = frame(this, "Frame4", QStringLiteral("客户财务信息"));
-    auto* finance = new QGridLayout(Frame4);
-    const std::pair<QLineEdit**, const char*> balances[] = {
-        {&KH_YJ, "收瓶押金"}, {&KH_QT, "客户欠瓶"}, {&KH_QK, "欠款金额"}, {&KH_QP, "客户欠票"},
-        {&KH_WSSP, "剩余气票"}, {&KH_zhye, "帐户余额"}, {&KH_ZJE, "累计积分"}, {&KH_ZSL, "总购数量"},
-    };
-    const char* const balanceNames[] = {"KH_YJ", "KH_QT", "KH_QK", "KH_QP", "KH_WSSP", "KH_zhye", "KH_ZJE", "KH_ZSL"};
-    for (int i = 0; i < 8; ++i) {
-        QLineEdit* box = lineBox(Frame4, balanceNames[i]);
-        setRoleColor(box, QPalette::Base, kBalanceColor);
-        *balances[i].first = box;
-        addRow(finance, i, {{balances[i].second, box}});
-    }
+    Frame4 = balanceFrame(this, {KH_YJ, KH_QT, KH_QK, KH_QP, KH_WSSP, KH_zhye, KH_ZJE, KH_ZSL});
 
     KH_XHRQ = lineBox(this, "KH_XHRQ");
     setRoleColor(KH_XHRQ, QPalette::Text, kBlue);
@@ -340,6 +168,8 @@ void KHedit_big::buildControls()
     KH_pic->setFixedSize(twipsToPixels(360), twipsToPixels(360));
     KH_pic->hide();
     command1 = pictureButton(this, "command1", QStringLiteral("立即配送"));
+    connect(command1, &QToolButton::clicked, this, [this] { command1_Click(); });
+    connect(command3, &QToolButton::clicked, this, [this] { command3_Click(); });
     connect(Image3, &QToolButton::clicked, this, [this] { Image3_Click(); });
     connect(command2, &QToolButton::clicked, this, [this] { command2_Click(); });
     connect(Image7, &QToolButton::clicked, this, [this] { Image7_Click(); });
@@ -621,6 +451,76 @@ void KHedit_big::command2_Click()
                          platform::vbExclamation, kTitle);
         return;
     }
+}
+
+void KHedit_big::command1_Click()
+{
+    if (!app::OpenConnChecked())
+        return;
+    app::Module1& m = app::shared();
+    const qint64 key = KH_id->text().trimmed().toLongLong();
+    // The order answers the customer's newest call; when it cannot be
+    // marked the call stays open in the call list, and the order still
+    // starts.
+    [[maybe_unused]] const db::Result<bool> marked = customers::markNewestCallHandled(*m.Conn, key);
+    app::CloseConn();
+    m.OrderCustomerId = qint32(key);
+    m.OrderCustomerNo = KH_NO->text();
+    close();
+    app::forms::show<SalesAdd>();
+}
+
+void KHedit_big::dels_Click()
+{
+    const QString address = KH_DZ->currentText();
+    if (!app::OpenConnChecked())
+        return;
+    const customers::AddressResult deleted = customers::deleteExtraAddress(*app::shared().Conn, KH_NO->text(), address);
+    app::CloseConn();
+    switch (deleted.outcome) {
+    case customers::AddressOutcome::Done: {
+        // The main address leads the list and stays in it; of the entries
+        // with this text, the one chosen goes, else the last.
+        int entry = KH_DZ->currentIndex();
+        if (entry <= 0 || KH_DZ->itemText(entry) != address) {
+            entry = -1;
+            for (int i = KH_DZ->count() - 1; i > 0 && entry < 0; --i) {
+                if (KH_DZ->itemText(i) == address)
+                    entry = i;
+            }
+        }
+        if (entry > 0)
+            KH_DZ->removeItem(entry);
+        platform::MsgBox(QStringLiteral("新地址已删除，关闭窗口后刷新"), platform::vbOKOnly);
+        return;
+    }
+    case customers::AddressOutcome::NotFound:
+        platform::MsgBox(QStringLiteral("没有找到这个新增的配送地址，没有删除"), platform::vbOKOnly);
+        return;
+    default:
+        platform::MsgBox(QStringLiteral("新地址没有删除。\n") + deleted.error, platform::vbExclamation);
+        return;
+    }
+}
+
+void KHedit_big::command3_Click()
+{
+    customers::DepositReceipt receipt;
+    receipt.name = KH_KH->text();
+    receipt.number = KH_NO->text();
+    receipt.address = KH_DZ->currentText();
+    receipt.product = KH_YT->currentText();
+    receipt.count = KH_YTSL->text();
+    receipt.money = KH_YJ->text();
+    receipt.issuer = app::shared().UserName;
+    receipt.printedAt = QDateTime::currentDateTime();
+    if (!app::OpenConnChecked())
+        return;
+    receipt.settings = customers::readReceiptSettings(*app::shared().Conn);
+    app::CloseConn();
+    const platform::PrintJobResult printed = customers::printDepositReceipt(receipt);
+    if (!printed.accepted)
+        platform::MsgBox(QStringLiteral("押金单没有打印。\n") + printed.problem, platform::vbExclamation);
 }
 
 void KHedit_big::Image3_Click()

@@ -108,6 +108,12 @@ public:
     void Form_Load();
     void Form_Unload();
     void command2_Click();
+    // Starts an order for this customer and closes the card.
+    void command1_Click();
+    // Deletes the extra address shown in the address list.
+    void dels_Click();
+    // Prints the deposit receipt.
+    void command3_Click();
     void Image3_Click();
     void Image7_Click();
     void Image9_Click();

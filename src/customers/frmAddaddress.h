@@ -5,16 +5,27 @@
 #include <QString>
 #include <QWidget>
 
+class QLineEdit;
+class QToolButton;
+
 class frmAddaddress : public QWidget {
     Q_OBJECT
 public:
     explicit frmAddaddress(QWidget* parent = nullptr);
+
+    QLineEdit* Text1 = nullptr;  // the customer number
+    QLineEdit* Text2 = nullptr;  // the new address
+    QToolButton* Image3 = nullptr;  // save
+    QToolButton* Image4 = nullptr;  // close
 
     // The opening card hands over its customer number and its address list,
     // which gets the saved address.
     void serveCard(const QString& customerNo, QComboBox* addressList);
     QString cardCustomerNo() const { return m_customerNo; }
     QComboBox* cardAddressList() const { return m_addressList; }
+
+    void Image3_Click();
+    void Image4_Click();
 
 private:
     QString m_customerNo;

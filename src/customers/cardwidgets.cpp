@@ -1,0 +1,210 @@
+#include "customers/cardwidgets.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+namespace customers::ui {
+
+namespace {
+
+// The payment methods and customer types, in their lists' order.
+const char* const kPaymentMethods[] = {"现金", "月结", "气票", "签单", "微信", "支付宝", "储值"};
+const char* const kCustomerTypes[] = {"居民用户", "商业用户", "批发客户"};
+
+} // namespace
+
+ClickFilter::ClickFilter(QWidget* target, std::function<void()> onClick, bool onDoubleClick)
+    : QObject(target), m_onClick(std::move(onClick)), m_double(onDoubleClick)
+{
+    target->installEventFilter(this);
+    if (!onDoubleClick)
+        target->setCursor(Qt::PointingHandCursor);
+}
+
+bool ClickFilter::eventFilter(QObject*, QEvent* event)
+{
+    const QEvent::Type wanted = m_double ? QEvent::MouseButtonDblClick : QEvent::MouseButtonRelease;
+    if (event->type() == wanted && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        m_onClick();
+        return true;
+    }
+    return false;
+}
+
+void setRoleColor(QWidget* w, QPalette::ColorRole role, const QColor& color)
+{
+    QPalette p = w->palette();
+    p.setColor(role, color);
+    w->setPalette(p);
+}
+
+QLineEdit* lineBox(QWidget* parent, const char* name)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+QComboBox* comboBox(QWidget* parent, const char* name, bool editable)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setEditable(editable);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    return box;
+}
+
+QPlainTextEdit* textBox(QWidget* parent, const char* name)
+{
+    auto* box = new QPlainTextEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setTabChangesFocus(true);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setFixedHeight(box->fontMetrics().lineSpacing() * 2 + 10);
+    return box;
+}
+
+QGroupBox* frame(QWidget* parent, const char* name, const QString& title)
+{
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(QLatin1String(name));
+    box->setAutoFillBackground(true);
+    setRoleColor(box, QPalette::Window, kFrameColor);
+    return box;
+}
+
+QComboBox* paymentMethodBox(QWidget* parent)
+{
+    QComboBox* box = comboBox(parent, "KH_SKFS", false);
+    for (const char* method : kPaymentMethods)
+        box->addItem(QString::fromUtf8(method));
+    box->setCurrentIndex(-1);
+    return box;
+}
+
+QComboBox* customerTypeBox(QWidget* parent)
+{
+    QComboBox* box = comboBox(parent, "KH_type");
+    for (const char* type : kCustomerTypes)
+        box->addItem(QString::fromUtf8(type));
+    box->setCurrentIndex(0);
+    return box;
+}
+
+QToolButton* pictureButton(QWidget* parent, const char* name, const QString& text)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setText(text);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return button;
+}
+
+QWidget* withUnit(QWidget* parent, QWidget* box, QWidget* second, const QString& unit)
+{
+    auto* cell = new QWidget(parent);
+    auto* row = new QHBoxLayout(cell);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    row->addWidget(box, 1);
+    if (second)
+        row->addWidget(second);
+    row->addWidget(new QLabel(unit, cell));
+    return cell;
+}
+
+QWidget* withUnit(QWidget* parent, QWidget* box, const QString& unit)
+{
+    return withUnit(parent, box, nullptr, unit);
+}
+
+void addRow(QGridLayout* grid, int row, std::initializer_list<Cell> cells)
+{
+    QWidget* owner = grid->parentWidget();
+    int column = 0;
+    for (const Cell& cell : cells) {
+        if (*cell.caption)
+            grid->addWidget(new QLabel(QString::fromUtf8(cell.caption), owner), row, column);
+        if (cell.box)
+            grid->addWidget(cell.box, row, column + 1, 1, cell.span);
+        column += 1 + cell.span;
+    }
+}
+
+QGroupBox* brandFrame(QWidget* parent, const BrandBoxes& b)
+{
+    QGroupBox* box = frame(parent, "Frame2", QStringLiteral("喜爱品牌"));
+    auto* grid = new QGridLayout(box);
+    QComboBox** brands[] = {&b.KH_PP1, &b.KH_PP2, &b.KH_PP3};
+    QLineEdit** prices[] = {&b.KH_PP1DJ, &b.KH_PP2DJ, &b.KH_PP3DJ};
+    const char* const captions[] = {"品牌(1)", "品牌(2)", "品牌(3)"};
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray brand = "KH_PP" + QByteArray::number(i + 1);
+        *brands[i] = comboBox(box, brand.constData());
+        *prices[i] = lineBox(box, (brand + "DJ").constData());
+        addRow(grid, i, {{captions[i], *brands[i]}, {"售价", withUnit(box, *prices[i], QStringLiteral("元"))}});
+    }
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(3, 1);
+    return box;
+}
+
+QGroupBox* balanceFrame(QWidget* parent, const BalanceBoxes& b)
+{
+    QGroupBox* box = frame(parent, "Frame4", QStringLiteral("客户财务信息"));
+    auto* grid = new QGridLayout(box);
+    const struct {
+        QLineEdit*& member;
+        const char* name;
+        const char* caption;
+    } balances[] = {
+        {b.KH_YJ, "KH_YJ", "收瓶押金"},       {b.KH_QT, "KH_QT", "客户欠瓶"},     {b.KH_QK, "KH_QK", "欠款金额"},
+        {b.KH_QP, "KH_QP", "客户欠票"},       {b.KH_WSSP, "KH_WSSP", "剩余气票"}, {b.KH_zhye, "KH_zhye", "帐户余额"},
+        {b.KH_ZJE, "KH_ZJE", "累计积分"},     {b.KH_ZSL, "KH_ZSL", "总购数量"},
+    };
+    int row = 0;
+    for (const auto& balance : balances) {
+        balance.member = lineBox(box, balance.name);
+        setRoleColor(balance.member, QPalette::Base, kBalanceColor);
+        addRow(grid, row++, {{balance.caption, balance.member}});
+    }
+    return box;
+}
+
+QGroupBox* otherFrame(QWidget* parent, const OtherBoxes& b)
+{
+    QGroupBox* box = frame(parent, "Frame3", QStringLiteral("其它"));
+    b.KH_PQ = comboBox(box, "KH_PQ");
+    b.KH_SKR = lineBox(box, "KH_SKR");
+    b.KH_SSTC = lineBox(box, "KH_SSTC");
+    b.KH_SSY = comboBox(box, "KH_SSY");
+    b.KH_YWTC = lineBox(box, "KH_YWTC");
+    b.KH_YWY = comboBox(box, "KH_YWY");
+    b.KH_JJ = lineBox(box, "KH_JJ");
+    b.KH_JJNUM = lineBox(box, "KH_JJNUM");
+    b.KH_YT = comboBox(box, "KH_YT");
+    b.KH_YTSL = lineBox(box, "KH_YTSL");
+    b.KH_XJPD = lineBox(box, "KH_XJPD");
+    b.KH_DSPD = lineBox(box, "KH_DSPD");
+    b.KH_YT2 = comboBox(box, "KH_YT2");
+    b.KH_YTSL2 = lineBox(box, "KH_YTSL2");
+    auto* grid = new QGridLayout(box);
+    addRow(grid, 0, {{"所属片区", b.KH_PQ}, {"月结收款日", withUnit(box, b.KH_SKR, QStringLiteral("号"))},
+                     {"配送提成", withUnit(box, b.KH_SSTC, QStringLiteral("元/瓶"))}});
+    addRow(grid, 1, {{"业 务 员", b.KH_SSY}, {"业务提成", b.KH_YWTC}, {"配送员", b.KH_YWY}});
+    addRow(grid, 2, {{"空瓶租借", b.KH_JJ}, {"", withUnit(box, b.KH_JJNUM, QStringLiteral("台"))},
+                     {"客户押瓶1", withUnit(box, b.KH_YT, b.KH_YTSL, QStringLiteral("个"))}});
+    addRow(grid, 3, {{"检测频度", withUnit(box, b.KH_XJPD, QStringLiteral("天"))},
+                     {"订购频度", withUnit(box, b.KH_DSPD, QStringLiteral("天"))},
+                     {"客户押瓶2", withUnit(box, b.KH_YT2, b.KH_YTSL2, QStringLiteral("个"))}});
+    return box;
+}
+
+} // namespace customers::ui

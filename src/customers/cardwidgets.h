@@ -1,0 +1,109 @@
+#pragma once
+// The controls the large customer windows build alike: the framed groups,
+// their boxes and captions, picture buttons and labels that act on a click.
+#include <QColor>
+#include <QObject>
+#include <QPalette>
+#include <functional>
+#include <initializer_list>
+
+class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QToolButton;
+class QWidget;
+
+namespace customers::ui {
+
+inline const QColor kBalanceColor(220, 244, 248);
+inline const QColor kNumberColor(255, 255, 192);
+inline const QColor kFrameColor(239, 247, 255);
+inline const QColor kBlue(0, 0, 255);
+
+// A label or picture that acts on a left click (or, with `onDoubleClick`,
+// on a double click).
+class ClickFilter : public QObject {
+public:
+    ClickFilter(QWidget* target, std::function<void()> onClick, bool onDoubleClick = false);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void()> m_onClick;
+    bool m_double;
+};
+
+void setRoleColor(QWidget* w, QPalette::ColorRole role, const QColor& color);
+QLineEdit* lineBox(QWidget* parent, const char* name);
+// Editable unless said otherwise; typed text never becomes an item.
+QComboBox* comboBox(QWidget* parent, const char* name, bool editable = true);
+// A text box two lines high.
+QPlainTextEdit* textBox(QWidget* parent, const char* name);
+QGroupBox* frame(QWidget* parent, const char* name, const QString& title);
+// "KH_SKFS": the payment methods to choose from, none chosen.
+QComboBox* paymentMethodBox(QWidget* parent);
+// "KH_type": the customer types, showing the first.
+QComboBox* customerTypeBox(QWidget* parent);
+QToolButton* pictureButton(QWidget* parent, const char* name, const QString& text);
+// Boxes, then a unit after them, as one cell of a frame's grid.
+QWidget* withUnit(QWidget* parent, QWidget* box, QWidget* second, const QString& unit);
+QWidget* withUnit(QWidget* parent, QWidget* box, const QString& unit);
+
+// One caption and its box; the box spans `span` columns of the grid.
+struct Cell {
+    const char* caption;
+    QWidget* box;
+    int span = 1;
+};
+// A row of a frame's grid: each cell's caption, then its box.
+void addRow(QGridLayout* grid, int row, std::initializer_list<Cell> cells);
+
+// The frames the customer card and the new-customer window share: each
+// builds its boxes into the window's own members.
+struct BrandBoxes {
+    QComboBox*& KH_PP1;
+    QLineEdit*& KH_PP1DJ;
+    QComboBox*& KH_PP2;
+    QLineEdit*& KH_PP2DJ;
+    QComboBox*& KH_PP3;
+    QLineEdit*& KH_PP3DJ;
+};
+// "喜爱品牌": the three brands, each with its price.
+QGroupBox* brandFrame(QWidget* parent, const BrandBoxes& boxes);
+
+struct BalanceBoxes {
+    QLineEdit*& KH_YJ;
+    QLineEdit*& KH_QT;
+    QLineEdit*& KH_QK;
+    QLineEdit*& KH_QP;
+    QLineEdit*& KH_WSSP;
+    QLineEdit*& KH_zhye;
+    QLineEdit*& KH_ZJE;
+    QLineEdit*& KH_ZSL;
+};
+// "客户财务信息": the balances.
+QGroupBox* balanceFrame(QWidget* parent, const BalanceBoxes& boxes);
+
+struct OtherBoxes {
+    QComboBox*& KH_PQ;
+    QLineEdit*& KH_SKR;
+    QLineEdit*& KH_SSTC;
+    QComboBox*& KH_SSY;
+    QLineEdit*& KH_YWTC;
+    QComboBox*& KH_YWY;
+    QLineEdit*& KH_JJ;
+    QLineEdit*& KH_JJNUM;
+    QComboBox*& KH_YT;
+    QLineEdit*& KH_YTSL;
+    QLineEdit*& KH_XJPD;
+    QLineEdit*& KH_DSPD;
+    QComboBox*& KH_YT2;
+    QLineEdit*& KH_YTSL2;
+};
+// "其它": district, staff, loans, deposit cylinders and frequencies.
+QGroupBox* otherFrame(QWidget* parent, const OtherBoxes& boxes);
+
+} // namespace customers::ui
