@@ -3,6 +3,7 @@
 #include "app/forms.h"
 #include "app/framewindow.h"
 #include "app/module1.h"
+#include "customers/frmSelectKH.h"
 #include "goods/productmgr.h"
 
 #include <QGridLayout>
@@ -120,10 +121,10 @@ TopUpTexts TicketForm::texts() const
 
 void TicketForm::command1_Click()
 {
-    // The customer picker of the customer records writes the customer it is
-    // given into the window this tag names; it is not part of the program
-    // yet, so the tag is all this window can set.
+    // The customer picker writes the customer chosen into the window this
+    // tag names.
     app::shared().PickerCallerTag = m_pickerTag;
+    app::forms::show<frmSelectKH>();
 }
 
 void TicketForm::command4_Click()
