@@ -13,6 +13,7 @@
 #include "platform/shell.h"
 #include "testenv.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QtTest>
 #include <memory>
@@ -145,6 +146,15 @@ struct CardFixture {
         if (!v)
             qFatal("test select failed: %s", qPrintable(v.error().message));
         return *v;
+    }
+
+    // The items of a list box, in order.
+    static QStringList items(const QComboBox* combo)
+    {
+        QStringList texts;
+        for (int i = 0; i < combo->count(); ++i)
+            texts.append(combo->itemText(i));
+        return texts;
     }
 
     static QStringList prompts()

@@ -23,13 +23,6 @@ namespace {
 
 const QColor kRed(255, 0, 0);
 
-QStringList items(const QComboBox* combo)
-{
-    QStringList texts;
-    for (int i = 0; i < combo->count(); ++i)
-        texts.append(combo->itemText(i));
-    return texts;
-}
 
 bool isRed(const QWidget* box)
 {
@@ -114,13 +107,13 @@ private slots:
         QVERIFY(card->KH_id->isHidden());
         QCOMPARE(card->Label47->text(), QStringLiteral("最近来电:02112345678"));
 
-        QCOMPARE(items(card->KH_YWY), (QStringList{"张三", "李四"}));
-        QCOMPARE(items(card->KH_SSY), (QStringList{"李四", "王五"}));
-        QCOMPARE(items(card->KH_PQ), (QStringList{"城东", "城西"}));
+        QCOMPARE(CardFixture::items(card->KH_YWY), (QStringList{"张三", "李四"}));
+        QCOMPARE(CardFixture::items(card->KH_SSY), (QStringList{"李四", "王五"}));
+        QCOMPARE(CardFixture::items(card->KH_PQ), (QStringList{"城东", "城西"}));
         for (const QComboBox* products : {card->KH_PP1, card->KH_PP2, card->KH_PP3, card->KH_YT, card->KH_YT2})
-            QCOMPARE(items(products), (QStringList{"", "液化气15KG", "液化气5KG"}));
-        QCOMPARE(items(card->KH_SKFS), (QStringList{"现金", "月结", "气票", "签单", "微信", "支付宝", "储值"}));
-        QCOMPARE(items(card->KH_DZ), QStringList{"人民路8号"});
+            QCOMPARE(CardFixture::items(products), (QStringList{"", "液化气15KG", "液化气5KG"}));
+        QCOMPARE(CardFixture::items(card->KH_SKFS), (QStringList{"现金", "月结", "气票", "签单", "微信", "支付宝", "储值"}));
+        QCOMPARE(CardFixture::items(card->KH_DZ), QStringList{"人民路8号"});
         QVERIFY(!isRed(card->KH_DZ));
         for (QLineEdit* balance : {card->KH_QP, card->KH_QT, card->KH_QK, card->KH_WSSP})
             QCOMPARE(balance->palette().color(QPalette::Base), QColor(220, 244, 248));
@@ -229,7 +222,7 @@ private slots:
         f.insert(QStringLiteral("KH_DZ"), {{"KH_DZ", "别人的地址"}, {"KH_NO", "00040"}});
         KHedit_big* card = f.openCard(id);
         QVERIFY(card);
-        QCOMPARE(items(card->KH_DZ), (QStringList{"人民路8号", "仓库东门", "人民路8号后院"}));
+        QCOMPARE(CardFixture::items(card->KH_DZ), (QStringList{"人民路8号", "仓库东门", "人民路8号后院"}));
         QCOMPARE(card->KH_DZ->currentText(), QStringLiteral("人民路8号"));
         QVERIFY(isRed(card->KH_DZ));
     }

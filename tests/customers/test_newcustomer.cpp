@@ -23,14 +23,6 @@
 
 namespace {
 
-QStringList items(const QComboBox* combo)
-{
-    QStringList texts;
-    for (int i = 0; i < combo->count(); ++i)
-        texts.append(combo->itemText(i));
-    return texts;
-}
-
 QStringList items(const QListWidget* list)
 {
     QStringList texts;
@@ -165,11 +157,11 @@ private slots:
         main->callerNumber = QStringLiteral("13800000009");
 
         KHadd_big* w = open();
-        QCOMPARE(items(w->KH_YWY), (QStringList{"张三", "李四"}));
-        QCOMPARE(items(w->KH_SSY), (QStringList{"李四", "王五"}));
-        QCOMPARE(items(w->KH_PQ), (QStringList{"城东", "城西"}));
+        QCOMPARE(CardFixture::items(w->KH_YWY), (QStringList{"张三", "李四"}));
+        QCOMPARE(CardFixture::items(w->KH_SSY), (QStringList{"李四", "王五"}));
+        QCOMPARE(CardFixture::items(w->KH_PQ), (QStringList{"城东", "城西"}));
         for (QComboBox* products : {w->KH_PP1, w->KH_PP2, w->KH_PP3, w->KH_YT, w->KH_YT2}) {
-            QCOMPARE(items(products), (QStringList{"", "液化气15KG", "液化气5KG"}));
+            QCOMPARE(CardFixture::items(products), (QStringList{"", "液化气15KG", "液化气5KG"}));
             QCOMPARE(products->currentText(), QString());
         }
         QCOMPARE(w->KH_DH->toPlainText(), QStringLiteral("13800000009"));
@@ -281,16 +273,17 @@ private slots:
         QTest::newRow("number taken") << " 00001 " << "新地址" << "该编号或地址已存在，请勿重复输入";
         QTest::newRow("address of a numbered customer") << "00009" << "人民路8号" << "该编号或地址已存在，请勿重复输入";
         // The unnumbered customer with the address comes back first; the
-        // numbered one with the number after it still refuses.
-        QTest::newRow("every row counts") << "00001" << "无编号路" << "该编号或地址已存在，请勿重复输入";
+        // numbered one with the same address after it still refuses.
+        QTest::newRow("every row counts") << "00009" << "同一路" << "该编号或地址已存在，请勿重复输入";
     }
     void theRefusalsComeInTheirOrderAndWriteNothing()
     {
         QFETCH(QString, number);
         QFETCH(QString, address);
         QFETCH(QString, message);
-        f.addCustomer(QString(), {{QStringLiteral("KH_DZ"), QStringLiteral("无编号路")}});
+        f.addCustomer(QString(), {{QStringLiteral("KH_DZ"), QStringLiteral("同一路")}});
         f.addCustomer(QStringLiteral("00001"), {{QStringLiteral("KH_DZ"), QStringLiteral("人民路8号")}});
+        f.addCustomer(QStringLiteral("00002"), {{QStringLiteral("KH_DZ"), QStringLiteral("同一路")}});
         const qint64 call = f.addCall(1, QStringLiteral("13800000001"));
         const qint64 before = customers();
 
