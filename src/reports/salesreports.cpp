@@ -1,12 +1,11 @@
 #include "reports/salesreports.h"
 
 #include "db/dates.h"
-#include "db/gridrows.h"
 #include "main/commands.h"
 #include "platform/dateformats.h"
 
 #include <QHash>
-#include <cmath>
+#include <algorithm>
 
 namespace reports {
 
@@ -26,82 +25,92 @@ QString moneySum(const QString& column)
     return QStringLiteral("sum(round(%1 * 10000)) / 10000.0").arg(column);
 }
 
-constexpr double kMoneyUnits = 10000.0;
+// ---- Time views: one sum per day, month or year --------------------------------
 
-// ---- Time views: the orders in date order, grouped here ---------------------
-
-struct PeriodGroup {
-    qint64 amountUnits = 0;
-    bool hasAmount = false;
-    Sum quantity;
-    bool hasQuantity = false;
-};
-
-QString periodLabel(SalesView view, const QByteArray& key)
+QDate periodStart(SalesView view, const QDate& day)
 {
-    const QString text = QString::fromLatin1(key);
     switch (view) {
     case SalesView::Day:
-        return platform::shortDateText(QDate::fromString(text, QStringLiteral("yyyy-MM-dd")));
+        return day;
     case SalesView::Month:
-        return text.left(4) + QLatin1Char('-') + QString::number(text.mid(5, 2).toInt()) + QStringLiteral("月");
+        return QDate(day.year(), day.month(), 1);
     default:
-        return text + QStringLiteral("年");
+        return QDate(day.year(), 1, 1);
     }
 }
 
-db::Result<SalesStatistics> periodStatistics(db::Database& db, SalesView view, const QVariantList& range)
+QDate nextPeriod(SalesView view, const QDate& start)
 {
-    // The stored date text starts "yyyy-MM-dd": its first 10, 7 or 4
-    // characters name the day, the month or the year.
-    const qsizetype keyLength = view == SalesView::Day ? 10 : view == SalesView::Month ? 7 : 4;
-    auto query = db::GridQuery::run(db,
-                                    QStringLiteral("SELECT Sal_DATE, totlemoney, TotalNum FROM Sales "
-                                                   "WHERE Sal_DATE >= ? AND Sal_DATE <= ? ORDER BY Sal_DATE DESC"),
-                                    range);
-    if (!query)
-        return query.error();
-    SalesStatistics out;
-    qint64 amountUnits = 0;
-    Sum quantity;
-    QByteArray key;
-    PeriodGroup group;
-    bool open = false;
-    auto close = [&] {
-        out.rows.append({periodLabel(view, key),
-                         numberCell(group.hasAmount ? std::optional(group.amountUnits / kMoneyUnits) : std::nullopt),
-                         numberCell(group.hasQuantity ? std::optional(group.quantity.value()) : std::nullopt)});
-    };
-    for (;;) {
-        auto more = query->next();
-        if (!more)
-            return more.error();
-        if (!*more)
-            break;
-        const QByteArrayView date = query->utf8(0);
-        const QByteArrayView dateKey = date.first(std::min(keyLength, date.size()));
-        if (!open || dateKey != QByteArrayView(key)) {
-            if (open)
-                close();
-            key = dateKey.toByteArray();
-            group = PeriodGroup();
-            open = true;
-        }
-        if (query->isNumber(1)) {
-            const qint64 units = std::llround(query->toDouble(1) * kMoneyUnits);
-            group.amountUnits += units;
-            group.hasAmount = true;
-            amountUnits += units;
-        }
-        if (query->isNumber(2)) {
-            group.quantity.add(std::optional(query->toDouble(2)));
-            group.hasQuantity = true;
-            quantity.add(std::optional(query->toDouble(2)));
-        }
+    switch (view) {
+    case SalesView::Day:
+        return start.addDays(1);
+    case SalesView::Month:
+        return start.addMonths(1);
+    default:
+        return start.addYears(1);
     }
-    if (open)
-        close();
-    out.amount = amountUnits / kMoneyUnits;
+}
+
+QDate previousPeriod(SalesView view, const QDate& start)
+{
+    switch (view) {
+    case SalesView::Day:
+        return start.addDays(-1);
+    case SalesView::Month:
+        return start.addMonths(-1);
+    default:
+        return start.addYears(-1);
+    }
+}
+
+QString periodLabel(SalesView view, const QDate& start)
+{
+    switch (view) {
+    case SalesView::Day:
+        return platform::shortDateText(start);
+    case SalesView::Month:
+        return QString::number(start.year()) + QLatin1Char('-') + QString::number(start.month()) + QStringLiteral("月");
+    default:
+        return QString::number(start.year()) + QStringLiteral("年");
+    }
+}
+
+// Each day, month or year of the range that has orders, newest first. The
+// database sums each period on its own, walking the orders in date order,
+// so no order is handed out one by one; the range's last instant, midnight
+// after its end day, falls in a period of its own.
+db::Result<SalesStatistics> periodStatistics(db::Database& db, SalesView view, const QDate& from, const QDate& to)
+{
+    SalesStatistics out;
+    const db::DateRange range = db::rangeThroughEndDay(from, to);
+    const QDate lastDay = to.addDays(1);
+    if (lastDay < from)
+        return out;
+    auto statement = db.prepare(QStringLiteral("SELECT count(*), %1, sum(TotalNum) FROM Sales "
+                                               "WHERE Sal_DATE >= ? AND Sal_DATE < ? AND Sal_DATE <= ?")
+                                    .arg(moneySum(QStringLiteral("totlemoney"))));
+    if (!statement)
+        return statement.error();
+    Sum amount;
+    Sum quantity;
+    const QDate first = periodStart(view, from);
+    for (QDate period = periodStart(view, lastDay); period >= first; period = previousPeriod(view, period)) {
+        statement->reset();
+        const QString start = std::max(db::dateText(period), range.from);
+        if (db::Status s = statement->bindAll({start, db::dateText(nextPeriod(view, period)), range.through}); !s)
+            return s.error();
+        auto row = statement->step();
+        if (!row)
+            return row.error();
+        if (!*row || statement->value(0).toLongLong() == 0)
+            continue;
+        const QVariant periodAmount = statement->value(1);
+        const QVariant periodQuantity = statement->value(2);
+        out.rows.append({periodLabel(view, period), cellText(periodAmount), cellText(periodQuantity)});
+        amount.add(periodAmount);
+        quantity.add(periodQuantity);
+    }
+    out.amount = amount.value();
     out.quantity = quantity.value();
     return out;
 }
@@ -245,8 +254,9 @@ QList<ListColumn> salesViewColumns(SalesView view)
 
 db::Result<SalesStatistics> salesStatistics(db::Database& db, SalesView view, const QDate& start, const QDate& end)
 {
-    const QVariantList range = rangeParams(start, end);
-    return isTimeView(view) ? periodStatistics(db, view, range) : groupedStatistics(db, view, range);
+    if (isTimeView(view))
+        return periodStatistics(db, view, start, end);
+    return groupedStatistics(db, view, rangeParams(start, end));
 }
 
 QString amountTotalText(double amount)
