@@ -26,6 +26,14 @@
 //   or opened is always told: the operator named a file and waits for it.
 // - failed(): a query that fails is told, and the list keeps what it
 //   showed, rather than showing an empty result as if nothing was sold.
+//
+// A window's constructor passes its name, caption, behaviours and design
+// size, adds its controls, and ends by calling its own Form_Load (which for
+// a resizing window calls keepLayout() first). A handler opens the shared
+// connection with app::OpenConnChecked(), calls its rule, closes it, and on
+// success rebuilds the list with setColumns and addRows. Windows that share
+// their controls and handlers share a class between theirs and this one
+// (OrderLinesWindow in reports/orderlines.h).
 #include "reports/reportrules.h"
 
 #include <QList>
