@@ -590,11 +590,15 @@ void SalesAdd::dels_Click(int index)
         // The lines below move up, so that every line stays in the order.
         for (const LineControl& c : kLineControls) {
             QWidget* w = lineControl(QString::fromLatin1(c.array), index);
+            if (!w)
+                continue;
             if (QList<QPushButton*>* buttons = buttonArray(QString::fromLatin1(c.array)))
                 buttons->removeAt(index);
             else
                 boxArray(QString::fromLatin1(c.array))->removeAt(index);
-            delete w;
+            // Later: the delete button being clicked is one of them.
+            w->hide();
+            w->deleteLater();
         }
         for (int line = index; line < command3.size(); ++line)
             placeLine(line);
