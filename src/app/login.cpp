@@ -1,6 +1,7 @@
 #include "app/login.h"
 
 #include "db/dates.h"
+#include "db/schema.h"
 #include "platform/numtext.h"
 #include "platform/passwords.h"
 #include "platform/singleinstance.h"
@@ -32,6 +33,24 @@ Int toWhole(const QVariant& value)
     if (rounded < std::numeric_limits<Int>::min() || rounded > std::numeric_limits<Int>::max())
         return 0;
     return Int(rounded);
+}
+
+// A stored value, or the default when the row holds nothing there (no
+// value, or only blanks).
+QVariant orDefault(const QVariant& stored, const QVariant& fallback)
+{
+    if (stored.isNull() || stored.toString().trimmed().isEmpty())
+        return fallback;
+    return stored;
+}
+
+QVariant layoutDefault(const char16_t* column)
+{
+    for (const db::LayoutDefault& d : db::operatorLayoutDefaults()) {
+        if (QStringView(column) == QLatin1String(d.column))
+            return d.value;
+    }
+    return QVariant();
 }
 
 bool isWorkstation(const db::Row& driveInfo)
@@ -234,11 +253,17 @@ Outcome logIn(Module1& vars, bool practiceSet, const QString& name, const QStrin
         {u"DG2ColTelwith", &UserLayoutVars::DG2ColTelwith}, {u"DG2ColDzwith", &UserLayoutVars::DG2ColDzwith},
         {u"DG1ColKHwith", &UserLayoutVars::DG1ColKHwith}, {u"DG1ColDZwith", &UserLayoutVars::DG1ColDZwith},
     };
+    // An operator whose row holds no layout (one added before the columns
+    // had defaults) starts from the defaults, never from 0: zero-sized panes
+    // and black bars would leave him no usable window.
     for (const auto& [column, field] : twips)
-        vars.UserLayout.*field = toWhole<qint16>(user.value(QStringView(column)));
-    vars.UserLayout.menucolor = toWhole<qint32>(user.value(u"menucolor"));
-    vars.UserLayout.toolcolor = toWhole<qint32>(user.value(u"toolcolor"));
-    vars.Winsize = user.text(u"Winsize");
+        vars.UserLayout.*field = toWhole<qint16>(orDefault(user.value(QStringView(column)), layoutDefault(column)));
+    const auto valueOf = [&user](const char16_t* name, const char* fallback) {
+        return orDefault(user.value(QStringView(name)), QString::fromLatin1(fallback));
+    };
+    vars.UserLayout.menucolor = toWhole<qint32>(valueOf(u"menucolor", db::kDefaultMenuColor));
+    vars.UserLayout.toolcolor = toWhole<qint32>(valueOf(u"toolcolor", db::kDefaultToolColor));
+    vars.Winsize = valueOf(u"Winsize", db::kDefaultWinsize).toString();
 
     if (!stored.isEmpty() && !platform::isPasswordHash(stored)) {
         // An earlier release kept the password in clear: keep its hash from now on.

@@ -286,7 +286,7 @@ private slots:
         QCOMPARE(m.UserLayout.pctVerWidth, qint16(5000));
         QCOMPARE(m.UserLayout.pctHorTop, qint16(0));  // beyond 16 bits
         QCOMPARE(m.UserLayout.Dg1heigh, qint16(285));
-        QCOMPARE(m.UserLayout.Dg2heigh, qint16(0));   // missing
+        QCOMPARE(m.UserLayout.Dg2heigh, qint16(300));  // not written: the default
         QCOMPARE(m.UserLayout.DG2ColSJwith, qint16(1995));
         QCOMPARE(m.UserLayout.DG1ColDZwith, qint16(2430));
         QCOMPARE(m.UserLayout.menucolor, qint32(16445950));
