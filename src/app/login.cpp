@@ -1,5 +1,6 @@
 #include "app/login.h"
 
+#include "db/connstr.h"
 #include "db/dates.h"
 #include "db/schema.h"
 #include "platform/numtext.h"
@@ -71,6 +72,22 @@ std::optional<db::Row> driveInfoOf(const QString& connStr)
     return readDriveInfo(*conn);
 }
 
+OpenProblem problemOf(const QString& connStr, const db::Error& error)
+{
+    return OpenProblem{db::parseConnStr(connStr).dataSource, error};
+}
+
+// Opens the data set of a connection string; null with the reason when it
+// cannot be opened.
+db::DatabasePtr openDataSet(const QString& connStr, std::optional<OpenProblem>* problem)
+{
+    db::Status status;
+    db::DatabasePtr conn = openConnection(connStr, &status);
+    if (!conn && problem)
+        *problem = problemOf(connStr, status.error());
+    return conn;
+}
+
 } // namespace
 
 QString dataSetConnStr(bool practiceSet, const QString& programFolder)
@@ -86,23 +103,43 @@ std::optional<db::Row> readDriveInfo(db::Database& conn)
     return *row;
 }
 
-QStringList operatorNames(db::Database& conn, bool* ok)
+namespace {
+
+db::Result<QStringList> readOperatorNames(db::Database& conn)
 {
-    QStringList names;
     auto rows = conn.query(QStringLiteral("SELECT user_name FROM sys_user ORDER BY rowid"));
-    if (ok)
-        *ok = rows.ok();
     if (!rows)
-        return names;
+        return rows.error();
+    QStringList names;
     for (const db::Row& r : *rows)
         names.append(r.text(u"user_name"));
     return names;
 }
 
-QStringList operatorNames(const QString& connStr)
+} // namespace
+
+QStringList operatorNames(db::Database& conn, bool* ok)
 {
-    db::DatabasePtr conn = openConnection(connStr);
-    return conn ? operatorNames(*conn) : QStringList();
+    db::Result<QStringList> names = readOperatorNames(conn);
+    if (ok)
+        *ok = names.ok();
+    return names ? *names : QStringList();
+}
+
+QStringList operatorNames(const QString& connStr, std::optional<OpenProblem>* problem)
+{
+    if (problem)
+        problem->reset();
+    db::DatabasePtr conn = openDataSet(connStr, problem);
+    if (!conn)
+        return {};
+    db::Result<QStringList> names = readOperatorNames(*conn);
+    if (!names) {
+        if (problem)
+            *problem = problemOf(connStr, names.error());
+        return {};
+    }
+    return *names;
 }
 
 QString recordingFolder(const QString& recPath, const QString& programFolder)
@@ -174,24 +211,34 @@ StartupResult startUp(Module1& vars, const QString& programFolder, const QDate& 
     QVariant delRecDay;
 
     vars.ConnStr = dataSetConnStr(false, programFolder);
-    if (std::optional<db::Row> info = driveInfoOf(vars.ConnStr)) {
-        if (isWorkstation(*info))
-            vars.ConnStr = workstationConnStr(*info);
-        delRecDay = info->value(u"DelRecDay");
-        vars.RecordCallsFlag = info->text(u"RecordFlag");
-    } else {
-        result.openFailed = true;
+    {
+        db::DatabasePtr local = openDataSet(vars.ConnStr, &result.problem);
+        if (!local)
+            return result;
+        auto info = local->queryOne(QStringLiteral("SELECT * FROM DriveInfo ORDER BY rowid LIMIT 1"));
+        if (!info) {
+            result.problem = problemOf(vars.ConnStr, info.error());
+            return result;
+        }
+        if (info->has_value()) {
+            const db::Row& row = **info;
+            if (isWorkstation(row))
+                vars.ConnStr = workstationConnStr(row);
+            delRecDay = row.value(u"DelRecDay");
+            vars.RecordCallsFlag = row.text(u"RecordFlag");
+        }
     }
 
-    db::DatabasePtr conn = openConnection(vars.ConnStr);
-    if (!conn) {
-        result.openFailed = true;
+    db::DatabasePtr conn = openDataSet(vars.ConnStr, &result.problem);
+    if (!conn)
+        return result;
+    db::Result<QStringList> names = readOperatorNames(*conn);
+    if (!names) {
+        result.problem = problemOf(vars.ConnStr, names.error());
+        // A file that cannot even list its operators is not written to.
         return result;
     }
-    bool listed = false;
-    result.operators = operatorNames(*conn, &listed);
-    if (!listed)
-        result.openFailed = true;
+    result.operators = *names;
 
     if (const std::optional<QDate> cutoff = purgeCutoff(delRecDay, today)) {
         const std::optional<db::Row> info = readDriveInfo(*conn);
@@ -202,8 +249,12 @@ StartupResult startUp(Module1& vars, const QString& programFolder, const QDate& 
 }
 
 Outcome logIn(Module1& vars, bool practiceSet, const QString& name, const QString& password,
-              const QString& programFolder)
+              const QString& programFolder, std::optional<OpenProblem>* problem)
 {
+    std::optional<OpenProblem> ignored;
+    if (!problem)
+        problem = &ignored;
+    problem->reset();
     // Only the work set follows a workstation's redirect: the practice set
     // is always the local file, whatever its own station row says.
     vars.ConnStr = dataSetConnStr(practiceSet, programFolder);
@@ -222,9 +273,9 @@ Outcome logIn(Module1& vars, bool practiceSet, const QString& name, const QStrin
     if (typedName.isEmpty())
         return Outcome::EmptyName;
 
-    db::DatabasePtr conn = openConnection(vars.ConnStr);
+    db::DatabasePtr conn = openDataSet(vars.ConnStr, problem);
     if (!conn)
-        return Outcome::NoSuchUser;
+        return Outcome::CannotOpen;
     if (std::optional<db::Row> info = readDriveInfo(*conn)) {
         if (!practiceSet && isWorkstation(*info))
             vars.ConnStr = workstationConnStr(*info);
@@ -235,7 +286,11 @@ Outcome logIn(Module1& vars, bool practiceSet, const QString& name, const QStrin
     // name shared by several is the one that logs in.
     auto found = conn->queryOne(QStringLiteral("SELECT * FROM sys_user WHERE user_name = ? ORDER BY rowid LIMIT 1"),
                                 {typedName});
-    if (!found || !found->has_value())
+    if (!found) {
+        *problem = problemOf(vars.ConnStr, found.error());
+        return Outcome::CannotOpen;
+    }
+    if (!found->has_value())
         return Outcome::NoSuchUser;
     const db::Row user = **found;
 
