@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 
 using app::shared;
@@ -136,6 +137,37 @@ private slots:
         platform::WorkbookReader book;
         QVERIFY(book.load(path));
         QCOMPARE(book.sheet(0)->text(1, 0), QStringLiteral("0001"));
+    }
+
+    // A workbook that cannot be written is said so, with the file and the
+    // cause; nothing is left behind.
+    void aFailedExportSaysWhereAndWhy_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("no such folder") << QStringLiteral("不存在的文件夹") << QStringLiteral("不存在");
+        QTest::newRow("a file where the folder should be") << QStringLiteral("file.txt") << QStringLiteral("不是文件夹");
+    }
+
+    void aFailedExportSaysWhereAndWhy()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, cause);
+        QFile plain(target(QStringLiteral("file.txt")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        m_fx.addCustomer(QStringLiteral("0001"));
+        const QString path = target(folder + QStringLiteral("/客户.xlsx"));
+        DialogHook::queueFileName(path);
+        m_fx.frm->Exporttoexcel();
+
+        QCOMPARE(MsgBoxHook::count(), 2);  // the warning, then the failure
+        const QString prompt = MsgBoxHook::last().prompt;
+        QVERIFY2(prompt.contains(QDir::toNativeSeparators(path)), qPrintable(prompt));
+        QVERIFY2(prompt.contains(cause), qPrintable(prompt));
+        QCOMPARE(MsgBoxHook::last().title, QStringLiteral("导出资料"));
+        QCOMPARE(MsgBoxHook::last().style, int(platform::vbCritical));
+        QVERIFY(!QFileInfo::exists(path));
     }
 
     void orderListExportFollowsTheGridsOrder()
