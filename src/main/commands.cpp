@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace mainwin {
 
@@ -232,6 +233,14 @@ db::Status writeCustomerExport(db::Database& db, const QString& path)
     else
         cause = book.errorText();
     return db::Error{db::Error::Io, 0, QStringLiteral("客户资料未能导出到 %1：%2。").arg(shown, cause)};
+}
+
+QString exportFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
 }
 
 QString wechatPaymentFile()

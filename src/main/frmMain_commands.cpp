@@ -531,6 +531,7 @@ void frmMain::Exporttoexcel()
     dialog.DefaultExt = QStringLiteral("xlsx");
     dialog.Flags = cdlOFNOverwritePrompt | cdlOFNHideReadOnly;
     dialog.FileName = QStringLiteral("Custmor");
+    dialog.InitDir = mainwin::exportFolder();
     if (!dialog.ShowSave())
         return;
     // The local work set, whichever data set this run works on.

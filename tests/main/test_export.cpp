@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLabel>
 
 using app::shared;
@@ -168,6 +169,28 @@ private slots:
         QCOMPARE(MsgBoxHook::last().title, QStringLiteral("导出资料"));
         QCOMPARE(MsgBoxHook::last().style, int(platform::vbCritical));
         QVERIFY(!QFileInfo::exists(path));
+    }
+
+    // The save dialog starts in the documents folder, or at home where
+    // there is none; never in whatever folder the program runs in.
+    void theSaveDialogOpensInTheDocumentsFolder()
+    {
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qunsetenv("XDG_CONFIG_HOME");
+        const QString documents = QDir(home.path()).filePath(QStringLiteral("Documents"));
+        QVERIFY(QDir().mkpath(documents));
+        for (const QString& expected : {documents, home.path()}) {
+            DialogHook::queueCancel();
+            m_fx.frm->Exporttoexcel();
+            QCOMPARE(QDir::cleanPath(DialogHook::last().initialDir), QDir::cleanPath(expected));
+            QDir(documents).removeRecursively();
+        }
+        qputenv("HOME", oldHome);
+        if (!oldConfig.isEmpty())
+            qputenv("XDG_CONFIG_HOME", oldConfig);
     }
 
     void orderListExportFollowsTheGridsOrder()
