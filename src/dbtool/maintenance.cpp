@@ -129,6 +129,11 @@ db::Status restoreFrom(const QString& source, const QString& workSet, const QStr
 {
     if (db::Status s = checkSystemDatabase(source, password); !s)
         return db::fileError(s.message() + QStringLiteral("\n数据库未恢复。"));
+    // A copy that lost its end still opens and shows its tables; only a
+    // read of the whole file tells. It costs seconds, and a damaged copy
+    // must never replace a good work set.
+    if (db::Status s = db::checkDatabaseFile(source, password); !s)
+        return db::fileError(s.message() + QStringLiteral("\n数据库未恢复。"));
     // A work set that cannot even be opened to play back its journal is in
     // use by another program, or is not ours to replace blindly.
     if (db::Status s = settleJournal(workSet, password); !s)

@@ -182,11 +182,19 @@ private slots:
         QCOMPARE(orderNumbers(folder.workSet()), QStringLiteral("A-1"));
     }
 
+    void restoreRefusesAFileThatIsNoDatabase_data()
+    {
+        QTest::addColumn<bool>("damagedBackup");
+        QTest::newRow("a text file") << false;
+        QTest::newRow("a backup that lost its end") << true;
+    }
+
     void restoreRefusesAFileThatIsNoDatabase()
     {
+        QFETCH(bool, damagedBackup);
         testenv::ProgramFolder folder;
         const QString chosen = folder.file(QStringLiteral("notes.kld"));
-        writeAll(chosen, "not a database");
+        writeAll(chosen, damagedBackup ? fixtures::damagedBackup(folder.workSet(), kKey) : QByteArray("not a database"));
         const QByteArray before = readAll(folder.workSet());
         DialogHook::queueFileName(chosen);
         Form1 w;
