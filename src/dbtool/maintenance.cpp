@@ -57,7 +57,10 @@ db::Status compactAndRepair(const QString& databaseFile, const QString& tempFile
     // A leftover copy may be all that is left of an earlier run: it is the
     // user's to look at and remove, never ours to overwrite.
     if (QFileInfo::exists(tempFile))
-        return db::fileError(QStringLiteral("临时文件 %1 已存在，压缩未进行。").arg(shown(tempFile)));
+        return db::fileError(QStringLiteral("压缩未进行：临时文件 %1 已存在。\n"
+                                            "这个文件是上次被中断的压缩或备份留下的，不是数据库（数据库是 %2）。\n"
+                                            "删除这个临时文件后，就可以再压缩。")
+                                 .arg(shown(tempFile), shown(databaseFile)));
     {
         db::Database conn;
         if (db::Status s = conn.open(databaseFile, password); !s)
