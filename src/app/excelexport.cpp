@@ -60,7 +60,7 @@ bool finish(platform::XlsxWriter& sheet)
 
 bool ExportListToExcel(const ExcelListExport& list)
 {
-    platform::XlsxWriter sheet(platform::newExportPath(list.title));
+    platform::XlsxWriter sheet(list.path.isEmpty() ? platform::newExportPath(list.title) : list.path);
     if (sheet.isOpen()) {
         sheet.writeText(kTitleRow, kTitleColumn, list.title, kTitleFontSize);
         if (list.secondLine)

@@ -24,11 +24,8 @@ QVariant toStorage(const QVariant& value)
     }
 }
 
-int bindValue(sqlite3_stmt* stmt, int index, const QVariant& input)
+bool isWholeNumberType(const QVariant& value)
 {
-    const QVariant value = toStorage(input);
-    if (!value.isValid() || value.isNull())
-        return sqlite3_bind_null(stmt, index);
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -41,20 +38,33 @@ int bindValue(sqlite3_stmt* stmt, int index, const QVariant& input)
     case QMetaType::Char:
     case QMetaType::UChar:
     case QMetaType::SChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isRealNumberType(const QVariant& value)
+{
+    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+}
+
+int bindValue(sqlite3_stmt* stmt, int index, const QVariant& input)
+{
+    const QVariant value = toStorage(input);
+    if (!value.isValid() || value.isNull())
+        return sqlite3_bind_null(stmt, index);
+    if (isWholeNumberType(value))
         return sqlite3_bind_int64(stmt, index, value.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float:
+    if (isRealNumberType(value))
         return sqlite3_bind_double(stmt, index, value.toDouble());
-    case QMetaType::QByteArray: {
+    if (value.typeId() == QMetaType::QByteArray) {
         const QByteArray bytes = value.toByteArray();
         return sqlite3_bind_blob64(stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
     }
-    default: {
-        const QByteArray utf8 = value.toString().toUtf8();
-        return sqlite3_bind_text64(stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
-                                   SQLITE_UTF8);
-    }
-    }
+    const QByteArray utf8 = value.toString().toUtf8();
+    return sqlite3_bind_text64(stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
+                               SQLITE_UTF8);
 }
 
 Status bindValues(sqlite3* db, sqlite3_stmt* stmt, const QVariantList& values)

@@ -17,6 +17,11 @@ namespace db {
 // text every date column holds, yes/no true becomes -1 as Jet stores it.
 QVariant toStorage(const QVariant& value);
 
+// Whether a value is a whole number or another number, as the data layer
+// binds and converts them.
+bool isWholeNumberType(const QVariant& value);
+bool isRealNumberType(const QVariant& value);
+
 // Binds one value to parameter `index` (from 1) the one way every
 // statement of the data layer binds: no value as NULL, whole numbers as
 // integers, other numbers as reals, bytes as a blob, anything else as text.

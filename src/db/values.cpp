@@ -1,6 +1,7 @@
 #include "db/values.h"
 
 #include "db/dates.h"
+#include "db/statement.h"
 #include "platform/numtext.h"
 
 #include <cmath>
@@ -10,23 +11,12 @@ namespace db {
 
 namespace {
 
+// Characters are not numbers here: a typed value of one is text.
 bool isNumberType(const QVariant& v)
 {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
+    const int t = v.typeId();
+    return (isWholeNumberType(v) && t != QMetaType::Char && t != QMetaType::UChar && t != QMetaType::SChar)
+           || isRealNumberType(v);
 }
 
 bool isDateType(const QVariant& v)

@@ -1,9 +1,11 @@
 #pragma once
-// A new supplier.
-#include <QWidget>
+// A new supplier; anyone may add one.
+#include "goods/supplierform.h"
 
-class frmGysAdd : public QWidget {
+class frmGysAdd : public goods::SupplierForm {
     Q_OBJECT
 public:
     explicit frmGysAdd(QWidget* parent = nullptr);
+
+    void command1_Click() override;
 };

@@ -1,0 +1,287 @@
+// The backup window: a keyed, compacted copy in bak, and the restore from
+// it with its progress, which replaces nothing unless the copy is sound and
+// no other station is using the work set.
+#include "../app/apptest.h"
+#include "app/forms.h"
+#include "app/module1.h"
+#include "db/database.h"
+#include "db/schema.h"
+#include "db/writer.h"
+#include "mainstandin.h"
+#include "platform/msgbox.h"
+#include "setup/frmbackup.h"
+#include "testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+using platform::MsgBoxHook::last;
+
+QString testKey()
+{
+    return QString::fromUtf8(testenv::kTestPassword);
+}
+
+QByteArray bytesOf(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& file, const QByteArray& bytes)
+{
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// The customer numbers in a data set file; "unreadable" when it does not
+// open with the test password.
+QString customers(const QString& file)
+{
+    db::Database conn;
+    if (!conn.open(file, testKey()))
+        return QStringLiteral("unreadable");
+    auto rows = conn.query(QStringLiteral("SELECT KH_NO FROM company WHERE KH_ID <> 1 ORDER BY KH_ID"));
+    if (!rows)
+        return QStringLiteral("unreadable");
+    QStringList numbers;
+    for (const db::Row& r : *rows)
+        numbers.append(r.text(u"KH_NO"));
+    return numbers.join(QLatin1Char(','));
+}
+
+const QString kRestoreQuestion =
+    QStringLiteral("系统将恢复到你上次备份的状态，如果最新的数据没备份的，将丢失部分数据，真要继续吗？");
+
+} // namespace
+
+class BackupWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testenv::ProgramFolder> home;
+    std::unique_ptr<MainStandIn> mainWindow;
+    QList<int> progress;
+
+    QString bak() { return home->file(QStringLiteral("bak/keln.kld")); }
+    QString temp() { return home->file(QStringLiteral("Tmp.dat")); }
+
+    void addCustomer(const QString& number)
+    {
+        auto conn = home->open();
+        QVERIFY(db::insertRow(*conn, QStringLiteral("company"), {{QStringLiteral("KH_NO"), number}}));
+    }
+
+    frmbackup* openWindow()
+    {
+        auto* w = app::forms::show<frmbackup>();
+        connect(w->ProgressBar2, &QProgressBar::valueChanged, this, [this](int value) { progress.append(value); });
+        return w;
+    }
+
+    void backUp(frmbackup* w)
+    {
+        w->command1->click();
+        QCOMPARE(last().prompt, QStringLiteral("数据库备份成功完成!"));
+        QCOMPARE(last().style, int(platform::vbInformation | platform::vbOKOnly));
+        QCOMPARE(last().title, QStringLiteral("数据备份"));
+    }
+
+private slots:
+    void init()
+    {
+        home = apptest::startProgram();
+        mainWindow = std::make_unique<MainStandIn>();
+        progress.clear();
+        app::shared().ConnStr = home->connStr();
+        QVERIFY(QDir().mkpath(home->file(QStringLiteral("bak"))));
+    }
+
+    void cleanup()
+    {
+        db::Database::setOpenBusyTimeout(0);
+        mainWindow.reset();
+        apptest::endProgram(home);
+    }
+
+    // Back up, go on working, restore: the work set is the backup copy again,
+    // byte for byte, and the bar went through every step. In workstation
+    // mode the server's file is left alone.
+    void backupAndRestoreRoundTrip()
+    {
+        const QString server = home->file(QStringLiteral("server/keln.kld"));
+        QVERIFY(QDir().mkpath(QFileInfo(server).path()));
+        QVERIFY(QFile::copy(home->workSet(), server));
+        app::shared().ConnStr = app::connStrFor(server);
+        app::shared().Conn = home->open();  // a connection left open by another window
+
+        addCustomer(QStringLiteral("A"));
+        frmbackup* w = openWindow();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Nimbrel"));
+        QVERIFY(!w->ProgressBar2->isVisible());
+        backUp(w);
+        QVERIFY(!app::shared().Conn);
+        QCOMPARE(customers(bak()), QStringLiteral("A"));
+        db::Database unkeyed;
+        QVERIFY(!unkeyed.open(bak(), QString()));  // keyed like the work set
+        QVERIFY(!QFileInfo::exists(temp()));
+
+        addCustomer(QStringLiteral("B"));
+        const QByteArray serverBefore = bytesOf(server);
+        progress.clear();
+        w->command3->click();
+        QCOMPARE(platform::MsgBoxHook::shown().at(platform::MsgBoxHook::count() - 2).prompt, kRestoreQuestion);
+        QCOMPARE(platform::MsgBoxHook::shown().at(platform::MsgBoxHook::count() - 2).style, int(platform::vbOKCancel));
+        QCOMPARE(last().prompt, QStringLiteral("数据库恢复成功完成!"));
+        QCOMPARE(w->ProgressBar2->maximum(), 6);
+        QCOMPARE(progress, (QList<int>{1, 2, 3, 4, 5, 6, 0}));
+        QVERIFY(w->ProgressBar2->isVisible());
+
+        QCOMPARE(customers(home->workSet()), QStringLiteral("A"));
+        QCOMPARE(bytesOf(home->workSet()), bytesOf(bak()));
+        QCOMPARE(bytesOf(server), serverBefore);
+        QCOMPARE(mainWindow->loads, (QStringList{"customers", "calls", "orders", "cash"}));
+    }
+
+    // The second backup replaces the first; a Tmp.dat left by an interrupted
+    // run never becomes the copy.
+    void laterBackupsReplaceTheCopy()
+    {
+        frmbackup* w = openWindow();
+        addCustomer(QStringLiteral("A"));
+        backUp(w);
+        QVERIFY(writeFile(temp(), QByteArray("left over from an interrupted run")));
+        addCustomer(QStringLiteral("B"));
+        backUp(w);
+        QCOMPARE(customers(bak()), QStringLiteral("A,B"));
+        QVERIFY(!QFileInfo::exists(temp()));
+    }
+
+    // A failed backup says what failed and leaves the previous copy.
+    void failedBackups_data()
+    {
+        QTest::addColumn<QString>("broken");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("no bak folder") << "bak" << "备份文件夹";
+        QTest::newRow("no work set") << "work set" << "不存在";
+    }
+    void failedBackups()
+    {
+        QFETCH(QString, broken);
+        QFETCH(QString, told);
+        frmbackup* w = openWindow();
+        if (broken == QLatin1String("bak")) {
+            QVERIFY(QDir(home->file(QStringLiteral("bak"))).removeRecursively());
+        } else {
+            backUp(w);
+            QVERIFY(QFile::remove(home->workSet()));
+        }
+        const QByteArray old = bytesOf(bak());
+        w->command1->click();
+        QVERIFY2(last().prompt.startsWith(QStringLiteral("数据库备份失败")), qPrintable(last().prompt));
+        QVERIFY2(last().prompt.contains(told), qPrintable(last().prompt));
+        QCOMPARE(bytesOf(bak()), old);
+        QCOMPARE(QFileInfo::exists(home->file(QStringLiteral("bak"))), broken != QLatin1String("bak"));
+    }
+
+    void cancelledRestoreChangesNothing()
+    {
+        frmbackup* w = openWindow();
+        backUp(w);
+        addCustomer(QStringLiteral("B"));
+        const QByteArray before = bytesOf(home->workSet());
+        platform::MsgBoxHook::clear();
+        platform::MsgBoxHook::queueAnswer(platform::vbCancel);
+        w->command3->click();
+        QCOMPARE(platform::MsgBoxHook::count(), 1);
+        QCOMPARE(last().prompt, kRestoreQuestion);
+        QVERIFY(w->ProgressBar2->isVisible());
+        QVERIFY(progress.isEmpty());
+        QCOMPARE(bytesOf(home->workSet()), before);
+    }
+
+    // A copy that is missing, empty, keyed otherwise or damaged is never
+    // put in place: the work set stays as it was, and the operator is told.
+    void unsoundCopiesAreRefused_data()
+    {
+        QTest::addColumn<QString>("copy");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("missing") << "missing" << "没有找到备份文件";
+        QTest::newRow("empty") << "empty" << "空文件";
+        QTest::newRow("other key") << "other key" << "数据库密码";
+        QTest::newRow("damaged") << "damaged" << "备份文件不能使用";
+        QTest::newRow("not a database") << "text" << "备份文件不能使用";
+    }
+    void unsoundCopiesAreRefused()
+    {
+        QFETCH(QString, copy);
+        QFETCH(QString, told);
+        if (copy == QLatin1String("other key")) {
+            QVERIFY(db::createDataSet(bak(), QStringLiteral("another key"), db::DataFile::WorkSet));
+        } else if (copy == QLatin1String("damaged")) {
+            // A sound file with pages overwritten past its first one.
+            QByteArray bytes = bytesOf(home->workSet());
+            QVERIFY(bytes.size() > 3 * 4096);
+            bytes.replace(4096, 4096 * 2, QByteArray(4096 * 2, '\x5a'));
+            QVERIFY(writeFile(bak(), bytes));
+        } else if (copy == QLatin1String("empty")) {
+            QVERIFY(writeFile(bak(), {}));
+        } else if (copy == QLatin1String("text")) {
+            QVERIFY(writeFile(bak(), QByteArray(8192, 'x')));
+        }
+        addCustomer(QStringLiteral("A"));
+        const QByteArray before = bytesOf(home->workSet());
+        frmbackup* w = openWindow();
+        w->command3->click();
+        QVERIFY2(last().prompt.startsWith(QStringLiteral("数据库恢复失败，数据库未改动")), qPrintable(last().prompt));
+        QVERIFY2(last().prompt.contains(told), qPrintable(last().prompt));
+        QCOMPARE(bytesOf(home->workSet()), before);
+        QCOMPARE(w->ProgressBar2->value(), 0);
+        QVERIFY(!progress.contains(6));
+    }
+
+    // While another station reads or writes the work set the restore waits,
+    // then gives up without touching it.
+    void aWorkSetInUseIsNotReplaced_data()
+    {
+        QTest::addColumn<QString>("use");
+        QTest::newRow("reading") << "BEGIN; SELECT count(*) FROM company;";
+        QTest::newRow("writing") << "BEGIN IMMEDIATE; INSERT INTO PQ (pq) VALUES ('x');";
+        QTest::newRow("locked whole") << "BEGIN EXCLUSIVE;";
+    }
+    void aWorkSetInUseIsNotReplaced()
+    {
+        QFETCH(QString, use);
+        frmbackup* w = openWindow();
+        backUp(w);
+        addCustomer(QStringLiteral("B"));
+        auto other = home->open();
+        QVERIFY(other->execScript(use));
+        db::Database::setOpenBusyTimeout(200);
+        w->command3->click();
+        QVERIFY2(last().prompt.contains(QStringLiteral("正被其他工作站使用")), qPrintable(last().prompt));
+        QVERIFY(other->rollback());
+        other.reset();
+        QCOMPARE(customers(home->workSet()), QStringLiteral("B"));
+    }
+
+    // A work set that no longer opens is what the restore is for.
+    void aDamagedWorkSetIsRestored()
+    {
+        frmbackup* w = openWindow();
+        addCustomer(QStringLiteral("A"));
+        backUp(w);
+        QVERIFY(writeFile(home->workSet(), QByteArray(8192, 'x')));
+        w->command3->click();
+        QCOMPARE(last().prompt, QStringLiteral("数据库恢复成功完成!"));
+        QCOMPARE(customers(home->workSet()), QStringLiteral("A"));
+    }
+};
+
+QTEST_MAIN(BackupWindowTest)
+#include "test_backup.moc"
