@@ -41,7 +41,7 @@ constexpr int kHeadingTop = 60;
 constexpr int kRowTop = 360;  // row 0, below the headings
 constexpr int kBoxHeight = 285;
 constexpr int kComboHeight = 300;
-constexpr int kAreaWidth = 7560;
+constexpr int kAreaWidth = 7470;
 
 const QString kAlreadyClosed = QStringLiteral("此单已回，请不要多次回单，如果订单有错误，请直接修改");
 
@@ -121,6 +121,7 @@ frmSK::frmSK(QWidget* parent) : QWidget(parent)
     Frame1->setObjectName(QStringLiteral("Frame1"));
     m_scroll = new QScrollArea(Frame1);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_lineArea = new QWidget;
     m_lineArea->resize(twipsToPixels(kAreaWidth), twipsToPixels(kRowTop + kComboHeight));
     m_scroll->setWidget(m_lineArea);
@@ -261,6 +262,7 @@ void frmSK::Form_Load()
         HpNum[k]->setText(line.returnedCount);
         HP[k]->setCurrentIndex(-1);
         HP[k]->setEditText(line.returnedKind);
+        HP[k]->lineEdit()->setCursorPosition(0);
         SalTC[k]->setText(order->commission);
         TC[k]->setText(QStringLiteral("0"));
         m_lines.append({line.line, line.productname, line.num});
