@@ -7,6 +7,7 @@
 #include "app/module1.h"
 #include "db/database.h"
 #include "db/writer.h"
+#include "delivery/closing.h"
 #include "platform/msgbox.h"
 #include "platform/printing.h"
 #include "testenv.h"
@@ -172,6 +173,28 @@ struct Program {
         return insert(QStringLiteral("Sales"), fields);
     }
 
+    // Everything a closing or a dispatch may write, for before-and-after
+    // comparisons.
+    QStringList snapshot()
+    {
+        QStringList out;
+        const char* selects[] = {
+            "SELECT * FROM Sales ORDER BY Sal_ID", "SELECT rowid, * FROM SalesMX ORDER BY rowid",
+            "SELECT * FROM product ORDER BY id", "SELECT * FROM company ORDER BY KH_ID"};
+        for (const char* sql : selects) {
+            auto rows = db->query(QString::fromLatin1(sql));
+            if (!rows)
+                qFatal("%s", qPrintable(rows.error().message));
+            for (const db::Row& r : *rows) {
+                QStringList cells;
+                for (const QVariant& v : r.values())
+                    cells.append(v.isNull() ? QStringLiteral("<null>") : v.toString());
+                out.append(cells.join(QLatin1Char('|')));
+            }
+        }
+        return out;
+    }
+
     // The figures of a row as plain texts ("" for no value), for exact
     // comparisons.
     QStringList figures(const QString& sql, const QVariantList& params = {})
@@ -186,6 +209,30 @@ struct Program {
         return out;
     }
 };
+
+// The closing the close-order window sends for the order as it opens it:
+// everything delivered, the empties of returnable products back, nothing
+// received.
+inline delivery::Closing closingAsOpened(db::Database& conn, qint64 orderId)
+{
+    delivery::Closing c;
+    auto read = delivery::readOrderToClose(conn, orderId);
+    if (!read || !read->has_value())
+        qFatal("order %lld cannot be read", orderId);
+    const delivery::OpenOrder& order = **read;
+    c.orderId = orderId;
+    c.method = order.customerMethod;
+    c.deliveryPerson = order.deliveryPerson;
+    c.sp = c.SYJ = c.YTS = c.SK = QStringLiteral("0");
+    double returned = 0;
+    for (const delivery::OpenLine& l : order.lines) {
+        c.rows.append({l.line, l.productname, l.num, l.product, l.num, l.num, l.price, l.returnedKind,
+                       l.returnedCount, order.commission, QStringLiteral("0")});
+        returned += l.returnedCount.toDouble();
+    }
+    c.HT = QString::number(returned);
+    return c;
+}
 
 inline QStringList prompts()
 {

@@ -120,51 +120,11 @@ class TestClosing : public QObject {
 
     deliverytest::Program m_p;
 
-    // The closing as the window would send it for the order as opened.
     delivery::Closing opened(qint64 orderId)
     {
-        delivery::Closing c;
-        auto read = delivery::readOrderToClose(*m_p.db, orderId);
-        if (!read || !read->has_value())
-            qFatal("order %lld cannot be read", orderId);
-        const delivery::OpenOrder& order = **read;
-        c.orderId = orderId;
-        c.method = order.customerMethod;
-        c.deliveryPerson = order.deliveryPerson;
-        c.sp = QStringLiteral("0");
-        c.SYJ = QStringLiteral("0");
-        c.YTS = QStringLiteral("0");
+        delivery::Closing c = deliverytest::closingAsOpened(*m_p.db, orderId);
         c.pointsRate = 0.5;
-        double returned = 0;
-        for (const delivery::OpenLine& l : order.lines) {
-            c.rows.append({l.line, l.productname, l.num, l.product, l.num, l.num, l.price, l.returnedKind,
-                           l.returnedCount, order.commission, QStringLiteral("0")});
-            returned += l.returnedCount.toDouble();
-        }
-        c.HT = QString::number(returned);
-        c.SK = QStringLiteral("0");
         return c;
-    }
-
-    // Everything a closing may write, for before-and-after comparisons.
-    QStringList snapshot()
-    {
-        QStringList out;
-        const char* selects[] = {
-            "SELECT * FROM Sales ORDER BY Sal_ID", "SELECT rowid, * FROM SalesMX ORDER BY rowid",
-            "SELECT * FROM product ORDER BY id", "SELECT * FROM company ORDER BY KH_ID"};
-        for (const char* sql : selects) {
-            auto rows = m_p.db->query(QString::fromLatin1(sql));
-            if (!rows)
-                qFatal("%s", qPrintable(rows.error().message));
-            for (const db::Row& r : *rows) {
-                QStringList cells;
-                for (const QVariant& v : r.values())
-                    cells.append(v.isNull() ? QStringLiteral("<null>") : v.toString());
-                out.append(cells.join(QLatin1Char('|')));
-            }
-        }
-        return out;
     }
 
     QStringList customer()
@@ -296,11 +256,11 @@ private slots:
             if (field == QLatin1String(names[i]))
                 *boxes[i] = value;
         }
-        const QStringList before = snapshot();
+        const QStringList before = m_p.snapshot();
         const delivery::ClosingResult r = delivery::closeOrder(*m_p.db, c);
         QCOMPARE(int(r.outcome), int(delivery::ClosingOutcome::Refused));
         QCOMPARE(r.message, message);
-        QCOMPARE(snapshot(), before);
+        QCOMPARE(m_p.snapshot(), before);
     }
 
     void blankBoxesCountAsNothing()
@@ -326,9 +286,9 @@ private slots:
         delivery::Closing c = opened(id);
         c.SK = QStringLiteral("200");
         QCOMPARE(int(delivery::closeOrder(*m_p.db, c).outcome), int(delivery::ClosingOutcome::Closed));
-        const QStringList after = snapshot();
+        const QStringList after = m_p.snapshot();
         QCOMPARE(int(delivery::closeOrder(*m_p.db, c).outcome), int(delivery::ClosingOutcome::AlreadyClosed));
-        QCOMPARE(snapshot(), after);
+        QCOMPARE(m_p.snapshot(), after);
     }
 
     void anOrderChangedOrGoneSinceOpeningIsNotClosed()
@@ -339,14 +299,14 @@ private slots:
         c.SK = QStringLiteral("200");
         // Another station changed the quantity of the line meanwhile.
         m_p.exec(QStringLiteral("UPDATE SalesMX SET num = 3, unitprice = 300"));
-        QStringList before = snapshot();
+        QStringList before = m_p.snapshot();
         QCOMPARE(int(delivery::closeOrder(*m_p.db, c).outcome), int(delivery::ClosingOutcome::OrderChanged));
-        QCOMPARE(snapshot(), before);
+        QCOMPARE(m_p.snapshot(), before);
 
         m_p.exec(QStringLiteral("DELETE FROM Sales"));
-        before = snapshot();
+        before = m_p.snapshot();
         QCOMPARE(int(delivery::closeOrder(*m_p.db, c).outcome), int(delivery::ClosingOutcome::NoOrder));
-        QCOMPARE(snapshot(), before);
+        QCOMPARE(m_p.snapshot(), before);
     }
 
     void twoLinesOfOneProductEachMoveStockOnce()
@@ -434,12 +394,12 @@ private slots:
         m_p.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON company BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         QStringList steps;
         delivery::setClosingStepHook([&steps](QStringView s) { steps.append(s.toString()); });
-        const QStringList before = snapshot();
+        const QStringList before = m_p.snapshot();
         const delivery::ClosingResult r = delivery::closeOrder(*m_p.db, c);
         QCOMPARE(int(r.outcome), int(delivery::ClosingOutcome::Failed));
         QCOMPARE(steps, QStringList{"lines"});
         QVERIFY(r.error.message.contains(QStringLiteral("refused")));
-        QCOMPARE(snapshot(), before);
+        QCOMPARE(m_p.snapshot(), before);
         QVERIFY(!m_p.db->inTransaction());
     }
 
