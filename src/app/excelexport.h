@@ -2,8 +2,8 @@
 // The two ways a list window hands its list to the spreadsheet program: a
 // new workbook with the list under a title, a second line and a header row,
 // or a new workbook with a query's rows pasted from A1. The workbook is
-// written to a new file in the temporary folder and opened with the
-// desktop's program for spreadsheets; the operator saves it where wanted.
+// written to the file the window names, or else to a new file in the
+// temporary folder, and opened with the desktop's program for spreadsheets.
 #include <QDate>
 #include <QList>
 #include <QPair>
@@ -28,6 +28,9 @@ struct ExcelListExport {
     QList<QPair<int, QString>> footer;
     // Whether the window tells the operator when no workbook can be made.
     bool excelTest = true;
+    // The file to write (one the operator chose); empty: a new file in the
+    // temporary folder.
+    QString path;
 };
 
 inline constexpr const char* kNoSpreadsheetMessage = "检测到你的系统没安装MS office软件，不能导出。";
@@ -43,6 +46,11 @@ bool ExportListToExcel(const ExcelListExport& list);
 // connection. No message: false when no workbook could be made. A query that
 // fails gives an empty workbook.
 bool ExportQueryToExcel(const QString& sql, const QVariantList& params = {}, const QString& fileHint = QString());
+
+// Writes the rows' values from A1, with no title and no header, into a new
+// workbook at `path` and opens it. No message: false when the workbook
+// could not be written or opened.
+bool ExportRowsToExcel(const QList<QVariantList>& rows, const QString& path);
 
 // The texts of the given columns of each row of a list's model, in the
 // order the list shows them.

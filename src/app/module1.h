@@ -32,6 +32,10 @@ struct Module1 {
     QString Winsize;
     UserLayoutVars UserLayout;
     qint32 SelectedRecordId = 0;
+    // The order the modify-order window shows when a window other than the
+    // main window's order grid opens it (the customer card's deliveries);
+    // 0: the order grid's current order.
+    qint64 SelectedOrderId = 0;
     qint32 OrderCustomerId = 0;
     QString OrderCustomerNo;
     QString CurrentCustomerNo;

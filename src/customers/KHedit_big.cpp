@@ -1,7 +1,731 @@
 #include "customers/KHedit_big.h"
 
+#include "app/connection.h"
+#include "app/forms.h"
+#include "app/framewindow.h"
+#include "app/module1.h"
+#include "app/tablemodel.h"
+#include "app/wheelhook.h"
+#include "app/winroutines.h"
+#include "customers/addajpic.h"
+#include "customers/frmAddaddress.h"
+#include "orders/SalesDetail.h"
+#include "platform/msgbox.h"
+#include "platform/settings.h"
+#include "platform/shell.h"
+#include "platform/units.h"
+#include "tickets/frmTuiTong.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <functional>
+
+namespace {
+
+using platform::twipsToPixels;
+
+const QString kTitle = QStringLiteral("客户资料");
+
+const QColor kBalanceColor(220, 244, 248);
+const QColor kNumberColor(255, 255, 192);
+const QColor kFrameColor(239, 247, 255);
+const QColor kBlue(0, 0, 255);
+const QColor kOrange(255, 128, 0);
+const QColor kWarningColor(255, 0, 0);
+
+// The payment methods, in the list's order.
+const char* const kPaymentMethods[] = {"现金", "月结", "气票", "签单", "微信", "支付宝", "储值"};
+const char* const kCustomerTypes[] = {"居民用户", "商业用户", "批发客户"};
+
+// Where the tab captions stand on their row, in twips.
+struct TabPlace {
+    int left;
+    int width;
+};
+constexpr TabPlace kDeliveriesTab {120, 1095};
+constexpr TabPlace kCashTab {1800, 1095};
+constexpr TabPlace kTicketTab {3600, 735};
+constexpr TabPlace kCallsTab {5160, 735};
+constexpr TabPlace kOwedTab {6720, 735};
+
+// The cascade moves each pop-up this far right and down from the last.
+constexpr int kCascadeStepTwips = 200;
+// The counter starts over here.
+constexpr qint16 kCascadeWrap = 13;
+
+// A label or picture that acts on a left click.
+class ClickFilter : public QObject {
+public:
+    ClickFilter(QWidget* target, std::function<void()> onClick) : QObject(target), m_onClick(std::move(onClick))
+    {
+        target->installEventFilter(this);
+        target->setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            m_onClick();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+// The history grid's leading column is fixed, as its heading row is.
+class HistoryModel : public app::TableModel {
+public:
+    using TableModel::TableModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::BackgroundRole && index.isValid() && index.column() == 0)
+            return kBalanceColor;
+        return TableModel::data(index, role);
+    }
+};
+
+void setRoleColor(QWidget* w, QPalette::ColorRole role, const QColor& color)
+{
+    QPalette p = w->palette();
+    p.setColor(role, color);
+    w->setPalette(p);
+}
+
+QLineEdit* lineBox(QWidget* parent, const char* name)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+QComboBox* comboBox(QWidget* parent, const char* name, bool editable = true)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setEditable(editable);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    return box;
+}
+
+QPlainTextEdit* textBox(QWidget* parent, const char* name)
+{
+    auto* box = new QPlainTextEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setTabChangesFocus(true);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setFixedHeight(box->fontMetrics().lineSpacing() * 2 + 10);
+    return box;
+}
+
+QGroupBox* frame(QWidget* parent, const char* name, const QString& title)
+{
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(QLatin1String(name));
+    box->setAutoFillBackground(true);
+    setRoleColor(box, QPalette::Window, kFrameColor);
+    return box;
+}
+
+QToolButton* pictureButton(QWidget* parent, const char* name, const QString& text)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setText(text);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return button;
+}
+
+// Boxes, then a unit after them, as one cell of a frame's grid.
+QWidget* withUnit(QWidget* parent, QWidget* box, QWidget* second, const QString& unit)
+{
+    auto* cell = new QWidget(parent);
+    auto* row = new QHBoxLayout(cell);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    row->addWidget(box, 1);
+    if (second)
+        row->addWidget(second);
+    row->addWidget(new QLabel(unit, cell));
+    return cell;
+}
+
+QWidget* withUnit(QWidget* parent, QWidget* box, const QString& unit)
+{
+    return withUnit(parent, box, nullptr, unit);
+}
+
+// One caption and its box; the box spans `span` columns of the grid.
+struct Cell {
+    const char* caption;
+    QWidget* box;
+    int span = 1;
+};
+
+// A row of a frame's grid: each cell's caption, then its box.
+void addRow(QGridLayout* grid, int row, std::initializer_list<Cell> cells)
+{
+    QWidget* owner = grid->parentWidget();
+    int column = 0;
+    for (const Cell& cell : cells) {
+        if (*cell.caption)
+            grid->addWidget(new QLabel(QString::fromUtf8(cell.caption), owner), row, column);
+        if (cell.box)
+            grid->addWidget(cell.box, row, column + 1, 1, cell.span);
+        column += 1 + cell.span;
+    }
+}
+
+} // namespace
+
 KHedit_big::KHedit_big(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("KHedit_big"));
-    setWindowTitle(QStringLiteral("客户资料"));
+    setWindowTitle(kTitle);
+    // The card stays above the other windows of the desktop, so that a card
+    // popped up by a call is seen at once.
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    buildControls();
+    // The cascade places the card by its size: the size it shows with.
+    ensurePolished();
+    layout()->activate();
+    resize(QSize(twipsToPixels(10425), twipsToPixels(10350)).expandedTo(minimumSizeHint()));
+    Form_Load();
+}
+
+KHedit_big::~KHedit_big()
+{
+    Form_Unload();
+}
+
+void KHedit_big::buildControls()
+{
+    // ---- 基本资料
+    Frame1 = frame(this, "Frame1", QStringLiteral("基本资料"));
+    KH_NO = lineBox(Frame1, "KH_NO");
+    setRoleColor(KH_NO, QPalette::Base, kNumberColor);
+    KH_KH = lineBox(Frame1, "KH_KH");
+    KH_KH->setText(QString::fromUtf8(customers::kNameHint));
+    KH_LXR = lineBox(Frame1, "KH_LXR");
+    KH_DH = textBox(Frame1, "KH_DH");
+    KH_SKFS = comboBox(Frame1, "KH_SKFS", false);
+    for (const char* method : kPaymentMethods)
+        KH_SKFS->addItem(QString::fromUtf8(method));
+    KH_SKFS->setCurrentIndex(-1);
+    KH_KKR = lineBox(Frame1, "KH_KKR");
+    KH_DZ = comboBox(Frame1, "KH_DZ");
+    QFont bold = KH_DZ->font();
+    bold.setBold(true);
+    KH_DZ->setFont(bold);
+    setRoleColor(KH_DZ, QPalette::Text, kBlue);
+    Image9 = new QLabel(QStringLiteral("+"), Frame1);
+    Image9->setObjectName(QStringLiteral("Image9"));
+    Image9->setToolTip(QStringLiteral("点击加入多个配送地址"));
+    new ClickFilter(Image9, [this] { Image9_Click(); });
+    dels = new QLabel(QStringLiteral("×"), Frame1);
+    dels->setObjectName(QStringLiteral("dels"));
+    KH_type = comboBox(Frame1, "KH_type");
+    for (const char* type : kCustomerTypes)
+        KH_type->addItem(QString::fromUtf8(type));
+    KH_type->setEditText(QString::fromUtf8(kCustomerTypes[0]));
+    KH_BZ = textBox(Frame1, "KH_BZ");
+    KH_IDCard = lineBox(Frame1, "KH_IDCard");
+    KH_id = lineBox(this, "KH_id");
+    KH_id->hide();
+
+    auto* addressRow = new QWidget(Frame1);
+    auto* addressLine = new QHBoxLayout(addressRow);
+    addressLine->setContentsMargins(0, 0, 0, 0);
+    addressLine->addWidget(KH_DZ, 1);
+    addressLine->addWidget(Image9);
+    addressLine->addWidget(dels);
+    auto* basic = new QGridLayout(Frame1);
+    addRow(basic, 0, {{"编号", KH_NO}, {"客户名", KH_KH}, {"联系人", KH_LXR}});
+    addRow(basic, 1, {{"电话", KH_DH, 3}, {"收款方式", KH_SKFS}});
+    addRow(basic, 2, {{"地址", addressRow, 3}, {"安检日期", KH_KKR}});
+    addRow(basic, 3, {{"备注", KH_BZ, 3}, {"身份证", KH_IDCard}});
+    addRow(basic, 4, {{"", nullptr, 3}, {"", KH_type}});
+
+    // ---- 喜爱品牌
+    Frame2 = frame(this, "Frame2", QStringLiteral("喜爱品牌"));
+    auto* brands = new QGridLayout(Frame2);
+    QComboBox** brandBoxes[] = {&KH_PP1, &KH_PP2, &KH_PP3};
+    QLineEdit** priceBoxes[] = {&KH_PP1DJ, &KH_PP2DJ, &KH_PP3DJ};
+    const char* const brandCaptions[] = {"品牌(1)", "品牌(2)", "品牌(3)"};
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray brand = "KH_PP" + QByteArray::number(i + 1);
+        *brandBoxes[i] = comboBox(Frame2, brand.constData());
+        *priceBoxes[i] = lineBox(Frame2, (brand + "DJ").constData());
+        addRow(brands, i, {{brandCaptions[i], *brandBoxes[i]},
+                           {"售价", withUnit(Frame2, *priceBoxes[i], QStringLiteral("元"))}});
+    }
+    brands->setColumnStretch(1, 2);
+    brands->setColumnStretch(3, 1);
+
+    // ---- 其它
+    Frame3 = frame(this, "Frame3", QStringLiteral("其它"));
+    KH_PQ = comboBox(Frame3, "KH_PQ");
+    KH_SKR = lineBox(Frame3, "KH_SKR");
+    KH_SSTC = lineBox(Frame3, "KH_SSTC");
+    KH_SSY = comboBox(Frame3, "KH_SSY");
+    KH_YWTC = lineBox(Frame3, "KH_YWTC");
+    KH_YWY = comboBox(Frame3, "KH_YWY");
+    KH_JJ = lineBox(Frame3, "KH_JJ");
+    KH_JJNUM = lineBox(Frame3, "KH_JJNUM");
+    KH_YT = comboBox(Frame3, "KH_YT");
+    KH_YTSL = lineBox(Frame3, "KH_YTSL");
+    KH_XJPD = lineBox(Frame3, "KH_XJPD");
+    KH_DSPD = lineBox(Frame3, "KH_DSPD");
+    KH_YT2 = comboBox(Frame3, "KH_YT2");
+    KH_YTSL2 = lineBox(Frame3, "KH_YTSL2");
+    auto* other = new QGridLayout(Frame3);
+    addRow(other, 0, {{"所属片区", KH_PQ}, {"月结收款日", withUnit(Frame3, KH_SKR, QStringLiteral("号"))},
+                      {"配送提成", withUnit(Frame3, KH_SSTC, QStringLiteral("元/瓶"))}});
+    addRow(other, 1, {{"业 务 员", KH_SSY}, {"业务提成", KH_YWTC}, {"配送员", KH_YWY}});
+    addRow(other, 2, {{"空瓶租借", KH_JJ}, {"", withUnit(Frame3, KH_JJNUM, QStringLiteral("台"))},
+                      {"客户押瓶1", withUnit(Frame3, KH_YT, KH_YTSL, QStringLiteral("个"))}});
+    addRow(other, 3, {{"检测频度", withUnit(Frame3, KH_XJPD, QStringLiteral("天"))},
+                      {"订购频度", withUnit(Frame3, KH_DSPD, QStringLiteral("天"))},
+                      {"客户押瓶2", withUnit(Frame3, KH_YT2, KH_YTSL2, QStringLiteral("个"))}});
+
+    // ---- 客户财务信息
+    Frame4 = frame(this, "Frame4", QStringLiteral("客户财务信息"));
+    auto* finance = new QGridLayout(Frame4);
+    const std::pair<QLineEdit**, const char*> balances[] = {
+        {&KH_YJ, "收瓶押金"}, {&KH_QT, "客户欠瓶"}, {&KH_QK, "欠款金额"}, {&KH_QP, "客户欠票"},
+        {&KH_WSSP, "剩余气票"}, {&KH_zhye, "帐户余额"}, {&KH_ZJE, "累计积分"}, {&KH_ZSL, "总购数量"},
+    };
+    const char* const balanceNames[] = {"KH_YJ", "KH_QT", "KH_QK", "KH_QP", "KH_WSSP", "KH_zhye", "KH_ZJE", "KH_ZSL"};
+    for (int i = 0; i < 8; ++i) {
+        QLineEdit* box = lineBox(Frame4, balanceNames[i]);
+        setRoleColor(box, QPalette::Base, kBalanceColor);
+        *balances[i].first = box;
+        addRow(finance, i, {{balances[i].second, box}});
+    }
+
+    KH_XHRQ = lineBox(this, "KH_XHRQ");
+    setRoleColor(KH_XHRQ, QPalette::Text, kBlue);
+    Label47 = new QLabel(this);
+    Label47->setObjectName(QStringLiteral("Label47"));
+    setRoleColor(Label47, QPalette::WindowText, kOrange);
+
+    // ---- the button row
+    command3 = pictureButton(this, "command3", QStringLiteral("打印押金单"));
+    Image3 = pictureButton(this, "Image3", QStringLiteral("现金出入"));
+    command2 = pictureButton(this, "command2", QStringLiteral("修 改"));
+    Image7 = pictureButton(this, "Image7", QStringLiteral("安 检"));
+    KH_pic = new QToolButton(this);
+    KH_pic->setObjectName(QStringLiteral("KH_pic"));
+    KH_pic->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    KH_pic->setFixedSize(twipsToPixels(360), twipsToPixels(360));
+    KH_pic->hide();
+    command1 = pictureButton(this, "command1", QStringLiteral("立即配送"));
+    connect(Image3, &QToolButton::clicked, this, [this] { Image3_Click(); });
+    connect(command2, &QToolButton::clicked, this, [this] { command2_Click(); });
+    connect(Image7, &QToolButton::clicked, this, [this] { Image7_Click(); });
+    connect(KH_pic, &QToolButton::clicked, this, [this] { KH_pic_Click(); });
+
+    // ---- the history
+    auto* tabRow = new QWidget(this);
+    tabRow->setFixedHeight(twipsToPixels(360));
+    const int captionHeight = twipsToPixels(210);
+    auto tab = [&](QLabel*& label, const char* name, const QString& text, TabPlace place,
+                   void (KHedit_big::*handler)()) {
+        label = new QLabel(text, tabRow);
+        label->setObjectName(QLatin1String(name));
+        label->setProperty("leftTwips", place.left);
+        label->setProperty("widthTwips", place.width);
+        label->setGeometry(twipsToPixels(place.left), 0, twipsToPixels(place.width), captionHeight);
+        new ClickFilter(label, [this, handler] { (this->*handler)(); });
+    };
+    tab(Label30, "Label30", QStringLiteral("历史配送记录"), kDeliveriesTab, &KHedit_big::Label30_Click);
+    tab(xjcr, "xjcr", QStringLiteral("现金出入记录"), kCashTab, &KHedit_big::xjcr_Click);
+    tab(Command6, "Command6", QStringLiteral("充票记录"), kTicketTab, &KHedit_big::Command6_Click);
+    tab(Command7, "Command7", QStringLiteral("来电记录"), kCallsTab, &KHedit_big::Command7_Click);
+    tab(Label35, "Label35", QStringLiteral("欠桶明细"), kOwedTab, &KHedit_big::Label35_Click);
+    Label34 = new QLabel(QStringLiteral("↓"), tabRow);
+    Label34->setObjectName(QStringLiteral("Label34"));
+    QFont markerFont = Label34->font();
+    markerFont.setBold(true);
+    Label34->setFont(markerFont);
+    Label34->setGeometry(markerLeftFor(Label30), captionHeight - 2, twipsToPixels(255),
+                         tabRow->height() - captionHeight + 2);
+
+    datagrid3 = new QTableView(this);
+    datagrid3->setObjectName(QStringLiteral("datagrid3"));
+    m_history = new HistoryModel(datagrid3);
+    datagrid3->setModel(m_history);
+    datagrid3->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    datagrid3->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    datagrid3->verticalHeader()->hide();
+    // The deliveries' key column is 16 twips wide: there, but unseen.
+    datagrid3->horizontalHeader()->setMinimumSectionSize(0);
+    datagrid3->setFont(QFont(QStringLiteral("宋体"), 9));
+    datagrid3->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: rgb(220, 244, 248); }"));
+    datagrid3->setMinimumHeight(twipsToPixels(1575));
+    // A click on the leading column selects its whole row, as a click on a
+    // heading selects the whole column.
+    connect(datagrid3, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (index.column() == 0)
+            datagrid3->selectRow(index.row());
+    });
+    connect(datagrid3, &QTableView::doubleClicked, this, [this] { datagrid3_DblClick(); });
+    app::bindGridWheel(datagrid3);
+
+    SalesNun = new QLabel(this);
+    SalesNun->setObjectName(QStringLiteral("SalesNun"));
+    SalesRec = new QLabel(this);
+    SalesRec->setObjectName(QStringLiteral("SalesRec"));
+    SalesHP = new QLabel(this);
+    SalesHP->setObjectName(QStringLiteral("SalesHP"));
+
+    // ---- the whole card
+    auto* top = new QHBoxLayout;
+    top->addStretch(1);
+    top->addWidget(Label47);
+    auto* left = new QVBoxLayout;
+    left->addWidget(Frame2);
+    left->addWidget(Frame3);
+    auto* right = new QVBoxLayout;
+    right->addWidget(new QLabel(QStringLiteral("最近配送"), this));
+    right->addWidget(KH_XHRQ);
+    right->addWidget(Frame4);
+    auto* middle = new QHBoxLayout;
+    middle->addLayout(left, 3);
+    middle->addLayout(right, 1);
+    auto* buttons = new QHBoxLayout;
+    for (QToolButton* b : {command3, Image3, command2, Image7, KH_pic, command1})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    auto* totals = new QHBoxLayout;
+    totals->addWidget(SalesNun, 2655);
+    totals->addWidget(SalesRec, 2295);
+    totals->addWidget(SalesHP, 3135);
+    auto* card = new QVBoxLayout(this);
+    card->setSpacing(4);
+    card->addLayout(top);
+    card->addWidget(Frame1);
+    card->addLayout(middle);
+    card->addLayout(buttons);
+    card->addWidget(tabRow);
+    card->addWidget(datagrid3, 1);
+    card->addLayout(totals);
+    app::useFrameBanner(this, card);
+
+    for (const customers::LoadedField& f : customers::loadedFields()) {
+        const QString box = QString::fromLatin1(f.box);
+        if (auto* w = findChild<QWidget*>(box))
+            m_boxes.insert(box, w);
+    }
+}
+
+int KHedit_big::markerLeftFor(const QLabel* tabCaption) const
+{
+    const int left = tabCaption->property("leftTwips").toInt();
+    const int width = tabCaption->property("widthTwips").toInt();
+    return twipsToPixels(left + width * 4 / 10);
+}
+
+void KHedit_big::setVisible(bool visible)
+{
+    // A card whose loading found nothing to show is never shown.
+    if (visible && m_closedWhileLoading)
+        return;
+    QWidget::setVisible(visible);
+}
+
+void KHedit_big::closeWhileLoading()
+{
+    m_closedWhileLoading = true;
+    Form_Unload();
+    deleteLater();
+}
+
+void KHedit_big::Form_Load()
+{
+    app::Module1& m = app::shared();
+    m.PopupCascadeIndex = qint16(m.PopupCascadeIndex + 1);
+    if (m.PopupCascadeIndex == kCascadeWrap)
+        m.PopupCascadeIndex = 0;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        const int shift = m.PopupCascadeIndex * kCascadeStepTwips;
+        const int left = (platform::pixelsToTwips(s.width()) - platform::pixelsToTwips(width())) / 2 + shift;
+        const int top = (platform::pixelsToTwips(s.height()) - platform::pixelsToTwips(height())) / 2 + shift;
+        move(s.x() + twipsToPixels(left), s.y() + twipsToPixels(top));
+    }
+
+    if (!app::OpenConnChecked()) {
+        closeWhileLoading();
+        return;
+    }
+    db::Database& conn = *m.Conn;
+    const customers::CardLists lists = customers::readCardLists(conn);
+    KH_YWY->addItems(lists.deliveryPeople);
+    KH_SSY->addItems(lists.salespeople);
+    KH_PQ->addItems(lists.districts);
+    for (QComboBox* products : {KH_PP1, KH_PP2, KH_PP3, KH_YT, KH_YT2}) {
+        products->addItem(QString());
+        products->addItems(lists.products);
+        products->setEditText(QString());
+    }
+    for (QComboBox* staff : {KH_YWY, KH_SSY, KH_PQ})
+        staff->setEditText(QString());
+
+    const auto card = customers::readCard(conn, m.SelectedRecordId);
+    if (!card || !*card) {
+        app::CloseConn();
+        platform::MsgBox(QStringLiteral("记录不存在，请刷新列表"), platform::vbOKOnly);
+        closeWhileLoading();
+        return;
+    }
+    const QString number = (*card)->boxes.value(QStringLiteral("KH_NO"));
+    setWindowTitle(number);
+    m.CurrentCustomerNo = number;
+    fillBoxes(**card);
+    m_photo = (*card)->photo;
+    KH_pic->setVisible(!m_photo.isEmpty());
+    if (!(*card)->lastCaller.isEmpty())
+        Label47->setText(QStringLiteral("最近来电:") + (*card)->lastCaller);
+
+    if (const auto extra = customers::extraAddresses(conn, KH_NO->text()); extra && !extra->isEmpty()) {
+        const QString main = KH_DZ->currentText();
+        KH_DZ->addItems(*extra);
+        KH_DZ->setEditText(main);
+        setRoleColor(KH_DZ, QPalette::Base, kWarningColor);
+    }
+    app::CloseConn();
+
+    const customers::BalanceWarnings warn = customers::balanceWarnings(boxTexts());
+    const std::pair<bool, QLineEdit*> marks[] = {
+        {warn.ticketsOwed, KH_QP}, {warn.cylindersOwed, KH_QT}, {warn.moneyOwed, KH_QK}, {warn.fewTickets, KH_WSSP}};
+    for (const auto& [marked, box] : marks) {
+        if (marked)
+            setRoleColor(box, QPalette::Base, kWarningColor);
+    }
+
+    if (KH_NO->text().isEmpty()) {
+        closeWhileLoading();
+        return;
+    }
+    m_loaded = boxTexts();
+    Label30_Click();
+}
+
+void KHedit_big::fillBoxes(const customers::CardRecord& card)
+{
+    for (auto it = card.boxes.cbegin(); it != card.boxes.cend(); ++it)
+        setBoxText(it.key(), it.value());
+}
+
+void KHedit_big::setBoxText(const QString& box, const QString& text)
+{
+    QWidget* w = m_boxes.value(box);
+    if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        line->setText(text);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+        plain->setPlainText(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        if (!combo->isEditable()) {
+            combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
+        } else {
+            // The main address leads the address list, before the extra ones.
+            if (combo == KH_DZ)
+                combo->addItem(text);
+            combo->setEditText(text);
+        }
+    }
+}
+
+customers::BoxTexts KHedit_big::boxTexts() const
+{
+    customers::BoxTexts texts;
+    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
+        if (auto* line = qobject_cast<QLineEdit*>(it.value()))
+            texts.insert(it.key(), line->text());
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(it.value()))
+            texts.insert(it.key(), plain->toPlainText());
+        else if (auto* combo = qobject_cast<QComboBox*>(it.value()))
+            texts.insert(it.key(), combo->currentText());
+    }
+    return texts;
+}
+
+void KHedit_big::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    app::Module1& m = app::shared();
+    m.PopupCascadeIndex = qint16(m.PopupCascadeIndex - 1);
+}
+
+void KHedit_big::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void KHedit_big::command2_Click()
+{
+    using customers::SaveOutcome;
+    switch (customers::checkSave(app::shared().UserRights, KH_NO->text())) {
+    case SaveOutcome::NoRight:
+        platform::MsgBox(QStringLiteral("您无权修改客户资料"), platform::vbCritical | platform::vbOKOnly, kTitle);
+        return;
+    case SaveOutcome::EmptyNumber:
+        platform::MsgBox(QStringLiteral("客户编号不能为空"), platform::vbOKOnly);
+        return;
+    default:
+        break;
+    }
+    if (!app::OpenConnChecked())
+        return;
+    const customers::SaveResult saved =
+        customers::saveCard(*app::shared().Conn, KH_id->text().trimmed().toLongLong(), m_loaded, boxTexts());
+    app::CloseConn();
+    switch (saved.outcome) {
+    case SaveOutcome::Saved:
+        close();
+        return;
+    case SaveOutcome::NumberTaken:
+        platform::MsgBox(QStringLiteral("该编号已存在，请勿重复输入"), platform::vbOKOnly);
+        KH_NO->setFocus();
+        return;
+    case SaveOutcome::Missing:
+        platform::MsgBox(QStringLiteral("记录不存在，请刷新列表"), platform::vbOKOnly);
+        return;
+    default:
+        platform::MsgBox(QStringLiteral("客户资料没有保存，修改仍在窗口中，请稍后再试。\n") + saved.error,
+                         platform::vbExclamation, kTitle);
+        return;
+    }
+}
+
+void KHedit_big::Image3_Click()
+{
+    app::shared().CurrentCustomerNo = windowTitle();
+    app::forms::show<frmTuiTong>();
+}
+
+void KHedit_big::Image7_Click()
+{
+    app::shared().CurrentCustomerNo = windowTitle();
+    app::forms::show<addajpic>();
+}
+
+void KHedit_big::Image9_Click()
+{
+    app::forms::load<frmAddaddress>()->serveCard(KH_NO->text(), KH_DZ);
+    app::forms::show<frmAddaddress>();
+}
+
+void KHedit_big::KH_pic_Click()
+{
+    if (m_photo.isEmpty())
+        return;
+    const std::optional<QString> file =
+        customers::photoFile(app::shared().CustomerPictureFolder, platform::programFolder(), m_photo);
+    // Only a picture is handed to the desktop: a stored name is no
+    // program or document to start.
+    if (!file || QImageReader(*file).read().isNull())
+        return;
+    platform::openUrl(QUrl::fromLocalFile(*file));
+}
+
+customers::CardKeys KHedit_big::cardKeys() const
+{
+    return {KH_id->text().trimmed().toLongLong(), KH_NO->text()};
+}
+
+void KHedit_big::showHistory(customers::HistoryTab tab, QLabel* tabCaption)
+{
+    Label34->move(markerLeftFor(tabCaption), Label34->y());
+    std::optional<customers::History> history;
+    if (app::OpenConnChecked()) {
+        if (auto read = customers::readHistory(*app::shared().Conn, tab, cardKeys()))
+            history = std::move(*read);
+        app::CloseConn();
+    }
+    if (!history) {
+        m_history->assign(customers::blankHistory(tab, m_history->rowCount()));
+    } else {
+        if (tab == customers::HistoryTab::Deliveries) {
+            SalesNun->setText(history->summary.ordersText());
+            SalesRec->setText(history->summary.cashText());
+            SalesHP->setText(history->summary.quantityText());
+        }
+        m_history->assign(std::move(history->rows));
+    }
+    const auto& columns = customers::historyColumns(tab);
+    for (int c = 0; c < int(columns.size()); ++c)
+        datagrid3->setColumnWidth(c, twipsToPixels(columns[size_t(c)].widthTwips));
+}
+
+void KHedit_big::Label30_Click()
+{
+    showHistory(customers::HistoryTab::Deliveries, Label30);
+}
+
+void KHedit_big::xjcr_Click()
+{
+    showHistory(customers::HistoryTab::CashJournal, xjcr);
+}
+
+void KHedit_big::Command6_Click()
+{
+    showHistory(customers::HistoryTab::TicketTopUps, Command6);
+}
+
+void KHedit_big::Command7_Click()
+{
+    showHistory(customers::HistoryTab::Calls, Command7);
+}
+
+void KHedit_big::Label35_Click()
+{
+    showHistory(customers::HistoryTab::OwedCylinders, Label35);
+}
+
+void KHedit_big::datagrid3_DblClick()
+{
+    if (Label34->x() != markerLeftFor(Label30))
+        return;
+    const QModelIndex current = datagrid3->currentIndex();
+    if (!current.isValid())
+        return;
+    bool isNumber = false;
+    const qint64 order = m_history->text(current.row(), 1).trimmed().toLongLong(&isNumber);
+    if (!isNumber || order == 0)
+        return;
+    // The window shows the order double-clicked here, not the one current
+    // in the main window's order grid.
+    app::shared().SelectedOrderId = order;
+    app::forms::show<SalesDetail>();
+}
+
+int KHedit_big::CheckStringLength(QString& text) const
+{
+    return app::CheckStringLength(text);
 }

@@ -81,6 +81,9 @@ const std::vector<IndexDef>& workSetIndexes()
         {"ix_company_KH_DH", "company", "KH_DH"},
         {"ix_company_KH_DZ", "company", "KH_DZ"},
         {"ix_Sales_Sal_DATE", "Sales", "Sal_DATE"},
+        // The sales statistics by day, month and year sum these two over a
+        // range of dates from the index alone, without reading the orders.
+        {"ix_Sales_date_sums", "Sales", "Sal_DATE, totlemoney, TotalNum"},
         {"ix_Sales_KH_NO", "Sales", "KH_NO"},
         {"ix_Sales_indexflag", "Sales", "indexflag"},
         {"ix_Sales_Sal_NO", "Sales", "Sal_NO"},

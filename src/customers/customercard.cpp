@@ -1,0 +1,324 @@
+#include "customers/customercard.h"
+
+#include "app/module1.h"
+#include "customers/callrecord.h"
+#include "db/dates.h"
+#include "db/writer.h"
+#include "platform/numtext.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace customers {
+
+namespace {
+
+using K = WriteKind;
+
+// The name box's column takes its text from the address while the name box
+// still shows the hint.
+const QString kNameColumn = QStringLiteral("KH_KH");
+const QString kAddressBox = QStringLiteral("KH_DZ");
+const QString kNumberColumn = QStringLiteral("KH_NO");
+const QString kPhoneColumn = QStringLiteral("KH_DH");
+
+// Tables that refer to a customer by number.
+const char* const kNumberedTables[] = {"Sales", "SalesMX", "KH_DZ", "anjian", "XJMX"};
+
+QString valueText(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return platform::numText(value.toDouble());
+    default:
+        return db::textOf(value);
+    }
+}
+
+// The value a box gives its column; none when the box fails its kind's test.
+std::optional<QString> savedValue(const SavedField& field, const BoxTexts& boxes)
+{
+    QString text = boxes.value(QString::fromLatin1(field.box)).trimmed();
+    if (kNameColumn == QLatin1String(field.column) && text == QString::fromUtf8(kNameHint))
+        text = boxes.value(kAddressBox).trimmed();
+    switch (field.kind) {
+    case K::Plain:
+    case K::Count:
+        return text;
+    case K::NumberGuarded:
+        return platform::parseNumber(text) ? std::optional<QString>(text) : std::nullopt;
+    case K::DateGuarded:
+        return db::parseDateTime(text) ? std::optional<QString>(text) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> numberIn(const BoxTexts& boxes, const char* box)
+{
+    return platform::parseNumber(boxes.value(QString::fromLatin1(box)));
+}
+
+// True when the box reads as a number other than 0, or as no number at all.
+bool notZero(const BoxTexts& boxes, const char* box)
+{
+    const std::optional<double> n = numberIn(boxes, box);
+    return !n || *n != 0;
+}
+
+QStringList firstColumn(db::Database& db, const QString& sql, const QVariantList& params = {})
+{
+    QStringList items;
+    const auto rows = db.query(sql, params);
+    if (!rows)
+        return items;
+    for (const db::Row& row : *rows)
+        items.append(row.text(row.name(0)));
+    return items;
+}
+
+// Nothing of a failed save stays written: the transaction rolls back.
+SaveResult failed(const db::Error& error)
+{
+    SaveResult r;
+    r.outcome = SaveOutcome::Failed;
+    r.error = error.message;
+    return r;
+}
+
+} // namespace
+
+const std::vector<LoadedField>& loadedFields()
+{
+    static const std::vector<LoadedField> fields = {
+        {"KH_NO", "KH_NO", ""},         {"KH_KH", "KH_KH", kNameHint}, {"KH_LXR", "KH_LXR", ""},
+        {"KH_DH", "KH_DH", ""},         {"KH_SKFS", "KH_SKFS", ""},    {"KH_ajDate", "KH_KKR", ""},
+        {"KH_DZ", "KH_DZ", ""},         {"KH_SKR", "KH_SKR", ""},      {"KH_DSPD", "KH_DSPD", "7"},
+        {"KH_type", "KH_type", "居民用户"}, {"KH_YWY", "KH_YWY", ""},      {"KH_SSY", "KH_SSY", ""},
+        {"KH_YWTC", "KH_YWTC", "0"},    {"KH_SSTC", "KH_SSTC", "0"},   {"KH_JJ", "KH_JJ", ""},
+        {"KH_YT", "KH_YT", ""},         {"KH_YTSL", "KH_YTSL", "0"},   {"KH_YT2", "KH_YT2", ""},
+        {"KH_YTSL2", "KH_YTSL2", "0"},  {"KH_IDCard", "KH_IDCard", ""}, {"KH_JJNUM", "KH_JJNUM", ""},
+        {"KH_XJPD", "KH_XJPD", "90"},   {"KH_PP1", "KH_PP1", ""},      {"KH_PP1DJ", "KH_PP1DJ", ""},
+        {"KH_PP2", "KH_PP2", ""},       {"KH_PP2DJ", "KH_PP2DJ", ""},  {"KH_PP3", "KH_PP3", ""},
+        {"KH_PP3DJ", "KH_PP3DJ", ""},   {"KH_BZ", "KH_BZ", ""},        {"KH_ID", "KH_id", ""},
+        {"KH_YJ", "KH_YJ", "0"},        {"KH_QT", "KH_QT", "0"},       {"KH_QK", "KH_QK", "0"},
+        {"KH_WSSP", "KH_WSSP", "0"},    {"KH_QP", "KH_QP", "0"},       {"KH_zhye", "KH_zhye", "0"},
+        {"KH_PQ", "KH_PQ", ""},         {"KH_ZJE", "KH_ZJE", "0"},     {"KH_ZSL", "KH_ZSL", "0"},
+        {"KH_Last", "KH_XHRQ", ""},
+    };
+    return fields;
+}
+
+const std::vector<SavedField>& savedFields()
+{
+    static const std::vector<SavedField> fields = {
+        {"KH_NO", "KH_NO", K::Plain},
+        {"KH_KH", "KH_KH", K::Plain},
+        {"KH_PQ", "KH_PQ", K::Plain},
+        {"KH_LXR", "KH_LXR", K::Plain},
+        {"KH_DH", "KH_DH", K::Plain},
+        {"KH_SKFS", "KH_SKFS", K::Plain},
+        {"KH_ajDate", "KH_KKR", K::DateGuarded},
+        {"KH_DZ", "KH_DZ", K::Plain},
+        {"KH_SKR", "KH_SKR", K::Plain},
+        {"KH_DSPD", "KH_DSPD", K::Plain},
+        {"KH_YWY", "KH_YWY", K::Plain},
+        {"KH_SSY", "KH_SSY", K::Plain},
+        {"KH_type", "KH_type", K::Plain},
+        {"KH_YT", "KH_YT", K::Plain},
+        {"KH_YTSL", "KH_YTSL", K::Count},
+        {"KH_YT2", "KH_YT2", K::Plain},
+        {"KH_YTSL2", "KH_YTSL2", K::Count},
+        {"KH_YWTC", "KH_YWTC", K::Plain},
+        {"KH_SSTC", "KH_SSTC", K::Plain},
+        {"KH_JJ", "KH_JJ", K::Plain},
+        {"KH_JJNUM", "KH_JJNUM", K::NumberGuarded},
+        {"KH_XJPD", "KH_XJPD", K::Plain},
+        {"KH_PP1", "KH_PP1", K::Plain},
+        {"KH_PP1DJ", "KH_PP1DJ", K::NumberGuarded},
+        {"KH_PP2", "KH_PP2", K::Plain},
+        {"KH_PP2DJ", "KH_PP2DJ", K::NumberGuarded},
+        {"KH_PP3", "KH_PP3", K::Plain},
+        {"KH_PP3DJ", "KH_PP3DJ", K::NumberGuarded},
+        {"KH_YJ", "KH_YJ", K::NumberGuarded},
+        {"KH_QT", "KH_QT", K::NumberGuarded},
+        {"KH_QK", "KH_QK", K::NumberGuarded},
+        {"KH_WSSP", "KH_WSSP", K::NumberGuarded},
+        {"KH_QP", "KH_QP", K::NumberGuarded},
+        {"KH_zhye", "KH_zhye", K::NumberGuarded},
+        {"KH_ZJE", "KH_ZJE", K::NumberGuarded},
+        {"KH_ZSL", "KH_ZSL", K::NumberGuarded},
+        {"KH_BZ", "KH_BZ", K::Plain},
+        // The card shows the identity-card number; a corrected one is kept.
+        {"KH_IDCard", "KH_IDCard", K::Plain},
+    };
+    return fields;
+}
+
+db::Result<std::optional<CardRecord>> readCard(db::Database& db, qint64 id)
+{
+    const auto row = db.queryOne(QStringLiteral("select * from company where KH_ID = ?"), {id});
+    if (!row)
+        return row.error();
+    if (!*row)
+        return std::optional<CardRecord>();
+    const db::Row& r = **row;
+    CardRecord card;
+    card.id = r.toInt(u"KH_ID");
+    for (const LoadedField& f : loadedFields()) {
+        const QString column = QString::fromLatin1(f.column);
+        card.boxes.insert(QString::fromLatin1(f.box),
+                          r.isNull(column) ? QString::fromUtf8(f.designText) : valueText(r.value(column)));
+    }
+    const QString photo = r.text(u"KH_PiC");
+    card.photo = photo.trimmed().isEmpty() ? QString() : photo;
+    card.lastCaller = r.text(u"KH_lastel");
+    return std::optional<CardRecord>(card);
+}
+
+CardLists readCardLists(db::Database& db)
+{
+    CardLists lists;
+    if (const auto staff = db.query(QStringLiteral("select XM, SS, YW from YWY"))) {
+        for (const db::Row& row : *staff) {
+            if (row.toBool(u"SS"))
+                lists.deliveryPeople.append(row.text(u"XM"));
+        }
+        for (const db::Row& row : *staff) {
+            if (row.toBool(u"YW"))
+                lists.salespeople.append(row.text(u"XM"));
+        }
+    }
+    lists.districts = firstColumn(db, QStringLiteral("select PQ from PQ"));
+    lists.products = firstColumn(db, QStringLiteral("select product from product"));
+    return lists;
+}
+
+db::Result<QStringList> extraAddresses(db::Database& db, const QString& customerNo)
+{
+    const auto rows = db.query(QStringLiteral("select KH_DZ from KH_DZ where KH_NO = ?"), {customerNo});
+    if (!rows)
+        return rows.error();
+    QStringList addresses;
+    for (const db::Row& row : *rows)
+        addresses.append(row.text(u"KH_DZ"));
+    return addresses;
+}
+
+BalanceWarnings balanceWarnings(const BoxTexts& boxes)
+{
+    BalanceWarnings w;
+    w.ticketsOwed = notZero(boxes, "KH_QP");
+    w.cylindersOwed = notZero(boxes, "KH_QT");
+    w.moneyOwed = notZero(boxes, "KH_QK");
+    const std::optional<double> tickets = numberIn(boxes, "KH_WSSP");
+    w.fewTickets = (!tickets || *tickets < 6) && boxes.value(QStringLiteral("KH_SKFS")) == QStringLiteral("气票");
+    return w;
+}
+
+std::optional<QString> photoFile(const QString& pictureFolder, const QString& programFolder, const QString& name)
+{
+    if (name.trimmed().isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+        || name.contains(QChar(0)) || name == QLatin1String(".") || name == QLatin1String(".."))
+        return std::nullopt;
+    const QDir folder(pictureFolder.isEmpty() ? QDir(programFolder).filePath(QStringLiteral("khPic")) : pictureFolder);
+    const QString path = folder.filePath(name);
+    // A link inside the folder may point anywhere: only a file that really
+    // lies in the folder is opened.
+    const QString real = QFileInfo(path).canonicalFilePath();
+    const QString realFolder = folder.canonicalPath();
+    if (real.isEmpty() || realFolder.isEmpty() || QFileInfo(real).absolutePath() != realFolder)
+        return std::nullopt;
+    return path;
+}
+
+SaveOutcome checkSave(const QString& rights, const QString& numberBox)
+{
+    if (!app::HasRight(rights, QStringLiteral("e_cust")))
+        return SaveOutcome::NoRight;
+    if (numberBox.trimmed().isEmpty())
+        return SaveOutcome::EmptyNumber;
+    return SaveOutcome::Saved;
+}
+
+SaveResult saveCard(db::Database& db, qint64 id, const BoxTexts& loaded, const BoxTexts& now)
+{
+    SaveResult result;
+    db::Transaction tx(db);
+    if (!tx.ok())
+        return failed(tx.status().error());
+
+    const auto stored =
+        db.queryOne(QStringLiteral("select KH_NO, KH_PP1 from company where KH_ID = ?"), {id});
+    if (!stored)
+        return failed(stored.error());
+    if (!*stored) {
+        result.outcome = SaveOutcome::Missing;
+        return result;
+    }
+    const QString oldNumber = (*stored)->text(u"KH_NO");
+    const QString storedBrand = (*stored)->text(u"KH_PP1");
+
+    db::FieldValues changes;
+    std::optional<QString> newNumber;
+    std::optional<QString> newPhone;
+    for (const SavedField& f : savedFields()) {
+        const std::optional<QString> value = savedValue(f, now);
+        if (!value || value == savedValue(f, loaded))
+            continue;
+        const QString column = QString::fromLatin1(f.column);
+        changes.append({column, *value});
+        if (column == kNumberColumn)
+            newNumber = value;
+        else if (column == kPhoneColumn)
+            newPhone = value;
+    }
+
+    if (newNumber && *newNumber != oldNumber) {
+        const auto holders = db.scalar(QStringLiteral("select count(*) from company where KH_NO = ? and KH_ID <> ?"),
+                                       {*newNumber, id});
+        if (!holders)
+            return failed(holders.error());
+        if (holders->toLongLong() > 0) {
+            result.outcome = SaveOutcome::NumberTaken;
+            return result;
+        }
+    }
+
+    if (newPhone) {
+        const auto moved = moveUnlistedCalls(db, id, *newPhone, storedBrand);
+        if (!moved)
+            return failed(moved.error());
+        result.callsMoved = *moved;
+    }
+
+    const auto written = db::updateRows(db, QStringLiteral("company"), changes, QStringLiteral("KH_ID = ?"), {id});
+    if (!written)
+        return failed(written.error());
+    result.refused = written->refused;
+    for (const auto& change : changes) {
+        if (!result.refused.contains(change.first))
+            result.written.append(change.first);
+    }
+
+    // A customer without a number has no orders of its own to carry over.
+    if (newNumber && *newNumber != oldNumber && !oldNumber.trimmed().isEmpty()) {
+        for (const char* table : kNumberedTables) {
+            const auto carried = db.exec(QStringLiteral("update %1 set KH_NO = ? where KH_NO = ?")
+                                             .arg(QString::fromLatin1(table)),
+                                         {*newNumber, oldNumber});
+            if (!carried)
+                return failed(carried.error());
+            if (QLatin1String(table) == QLatin1String("Sales"))
+                result.ordersRenumbered = *carried;
+        }
+    }
+
+    const db::Status committed = tx.commit();
+    if (!committed)
+        return failed(committed.error());
+    result.outcome = SaveOutcome::Saved;
+    return result;
+}
+
+} // namespace customers

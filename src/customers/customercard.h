@@ -1,0 +1,116 @@
+#pragma once
+// The customer card's record apart from its window: which box shows which
+// column of `company` and what it shows for a column without a value, the
+// lists of the card's combos, the warnings on its balances, where its photo
+// lies, and the save that writes back what the operator changed.
+#include "db/database.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace customers {
+
+// The name box's text while it holds no name.
+inline constexpr const char* kNameHint = "个人填地址，公司填公司名";
+
+// The texts of the card's boxes, by box name.
+using BoxTexts = QHash<QString, QString>;
+
+struct LoadedField {
+    const char* column;
+    const char* box;
+    const char* designText;  // what the box shows while the column holds no value
+};
+// Every column the card shows, in the order the card loads them.
+const std::vector<LoadedField>& loadedFields();
+
+// How a box's trimmed text reaches its column when the card is saved.
+enum class WriteKind {
+    Plain,          // written whatever it holds
+    NumberGuarded,  // written only when it reads as a number
+    DateGuarded,    // written as typed, only when it reads as a date
+    Count,          // written untested; a value the column cannot hold keeps the stored one
+};
+
+struct SavedField {
+    const char* column;
+    const char* box;
+    WriteKind kind;
+};
+// Every column the save may write, in writing order.
+const std::vector<SavedField>& savedFields();
+
+// What a card shows of one customer.
+struct CardRecord {
+    qint64 id = 0;
+    BoxTexts boxes;      // a text for every box of loadedFields()
+    QString photo;       // the stored photo file name; empty when it is blank
+    QString lastCaller;  // the last calling number
+};
+// The customer with this key; none when there is no such row.
+db::Result<std::optional<CardRecord>> readCard(db::Database& db, qint64 id);
+
+// The items of the card's lists, each in the order its table returns them.
+// A list whose table cannot be read stays empty.
+struct CardLists {
+    QStringList deliveryPeople;  // staff with the delivery flag
+    QStringList salespeople;     // staff with the salesperson flag
+    QStringList districts;
+    QStringList products;
+};
+CardLists readCardLists(db::Database& db);
+
+// The customer's extra delivery addresses.
+db::Result<QStringList> extraAddresses(db::Database& db, const QString& customerNo);
+
+// The balance boxes that need the operator's attention. A box whose text is
+// no number is marked too: such a value is itself worth a look.
+struct BalanceWarnings {
+    bool ticketsOwed = false;    // KH_QP not 0
+    bool cylindersOwed = false;  // KH_QT not 0
+    bool moneyOwed = false;      // KH_QK not 0 (paid in advance counts too)
+    bool fewTickets = false;     // KH_WSSP below 6 for a customer who pays in tickets
+};
+BalanceWarnings balanceWarnings(const BoxTexts& boxes);
+
+// The photo file to open: `name` inside the picture folder (the configured
+// one, else khPic under the program folder). None unless the name is a bare
+// file name that names a file really inside that folder (no separators, no
+// link leading out of it).
+std::optional<QString> photoFile(const QString& pictureFolder, const QString& programFolder, const QString& name);
+
+enum class SaveOutcome {
+    Saved,
+    NoRight,      // the operator may not change customers
+    EmptyNumber,  // the number box is empty or blank
+    NumberTaken,  // another customer holds the new number
+    Missing,      // the customer row is gone (deleted from another station)
+    Failed,       // the database refused; nothing was written
+};
+
+// The checks made before the data set is touched, in their order.
+SaveOutcome checkSave(const QString& rights, const QString& numberBox);
+
+struct SaveResult {
+    SaveOutcome outcome = SaveOutcome::Failed;
+    QString error;          // why the database refused
+    QStringList refused;    // columns that kept their value: the column could not hold the text
+    QStringList written;    // columns written
+    int callsMoved = 0;
+    int ordersRenumbered = 0;  // Sales rows carried to the new number
+};
+
+// Saves the card of customer `id` in one transaction: each column whose
+// value, as the boxes give it now, differs from the value the boxes gave
+// when the card loaded (`loaded`), so that balances moved meanwhile by
+// another window or station are not put back. A changed phone text first
+// hands the unlisted caller's matching calls to the customer; a changed
+// number is refused when another customer holds it, and otherwise carried
+// into the customer's orders, order lines, extra addresses, safety
+// inspections and cash journal.
+SaveResult saveCard(db::Database& db, qint64 id, const BoxTexts& loaded, const BoxTexts& now);
+
+} // namespace customers
