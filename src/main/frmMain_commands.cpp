@@ -14,6 +14,7 @@
 #include "delivery/Paidan.h"
 #include "delivery/Repwxpay.h"
 #include "delivery/backstore.h"
+#include "delivery/batchclosing.h"
 #include "delivery/frmSK.h"
 #include "goods/frmJHd.h"
 #include "main/commands.h"
@@ -589,6 +590,10 @@ void frmMain::Label2_Click()
     openWebPage("Web/Site");
 }
 
-// Closing every ticked order at once moves stock and customer balances as
-// the close-order window does; it is built with that window.
-void frmMain::munplhd_Click() {}
+// Closes every ticked order at once; once the run went ahead, every list
+// is rebuilt as the refresh button does.
+void frmMain::munplhd_Click()
+{
+    if (delivery::closeTickedOrders(app::TickedOrders()))
+        command4_Click();
+}
