@@ -129,8 +129,15 @@ QString ensureWorkSet(const Sizes& sizes)
                                                 .arg(sizes.orders)
                                                 .arg(sizes.linesPerOrder)
                                                 .arg(sizes.days));
-    if (QFileInfo::exists(path))
+    if (QFileInfo::exists(path)) {
+        // A set built before an index was added to the schema gets it now,
+        // so that runs compare with a fresh set.
+        db::Database conn;
+        check("open", conn.open(path, key()));
+        for (const QString& sql : db::indexSql(db::DataFile::WorkSet))
+            check("index", conn.execScript(sql));
         return path;
+    }
     const QString temp = path + QStringLiteral(".building");
     QFile::remove(temp);
     QFile::remove(temp + QStringLiteral(".new"));

@@ -86,6 +86,21 @@ bool ExportListToExcel(const ExcelListExport& list)
     return false;
 }
 
+namespace {
+
+template <class Rows>
+void writeRows(platform::XlsxWriter& sheet, const Rows& rows)
+{
+    int r = 0;
+    for (const auto& row : rows) {
+        for (int c = 0; c < int(row.size()); ++c)
+            sheet.writeValue(r, c, row.value(c));
+        ++r;
+    }
+}
+
+} // namespace
+
 bool ExportQueryToExcel(const QString& sql, const QVariantList& params, const QString& fileHint)
 {
     platform::XlsxWriter sheet(platform::newExportPath(fileHint));
@@ -95,16 +110,19 @@ bool ExportQueryToExcel(const QString& sql, const QVariantList& params, const QS
         return false;
     if (const db::DatabasePtr conn = shared().Conn; conn && conn->isOpen()) {
         const auto rows = conn->query(sql, params);
-        if (rows.ok()) {
-            int r = 0;
-            for (const db::Row& row : *rows) {
-                for (int c = 0; c < row.size(); ++c)
-                    sheet.writeValue(r, c, row.value(c));
-                ++r;
-            }
-        }
+        if (rows.ok())
+            writeRows(sheet, *rows);
     }
     CloseConn();
+    return finish(sheet);
+}
+
+bool ExportRowsToExcel(const QList<QVariantList>& rows, const QString& path)
+{
+    platform::XlsxWriter sheet(path);
+    if (!sheet.isOpen())
+        return false;
+    writeRows(sheet, rows);
     return finish(sheet);
 }
 

@@ -2,8 +2,8 @@
 // The two ways a list window hands its list to the spreadsheet program: a
 // new workbook with the list under a title, a second line and a header row,
 // or a new workbook with a query's rows pasted from A1. The workbook is
-// written to a new file in the temporary folder (or, for a list, where the
-// operator chose) and opened with the desktop's program for spreadsheets.
+// written to the file the window names, or else to a new file in the
+// temporary folder, and opened with the desktop's program for spreadsheets.
 #include <QDate>
 #include <QList>
 #include <QPair>
@@ -28,16 +28,15 @@ struct ExcelListExport {
     QList<QPair<int, QString>> footer;
     // Whether the window tells the operator when no workbook can be made.
     bool excelTest = true;
-    // Where the workbook is written; empty: a new file in the temporary
-    // folder.
+    // The file to write (one the operator chose); empty: a new file in the
+    // temporary folder.
     QString path;
 };
 
 inline constexpr const char* kNoSpreadsheetMessage = "检测到你的系统没安装MS office软件，不能导出。";
 
-// Writes the workbook (at `path`, or a new temporary file) and opens it;
-// false when none could be made (with the message above when `excelTest` is
-// set). A cell text that is a plain number
+// Writes and opens the workbook; false when none could be made (with the
+// message above when `excelTest` is set). A cell text that is a plain number
 // ("300", "12.5", not "0012") becomes a number, as the spreadsheet would
 // read it when typed; any other text stays text.
 bool ExportListToExcel(const ExcelListExport& list);
@@ -47,6 +46,11 @@ bool ExportListToExcel(const ExcelListExport& list);
 // connection. No message: false when no workbook could be made. A query that
 // fails gives an empty workbook.
 bool ExportQueryToExcel(const QString& sql, const QVariantList& params = {}, const QString& fileHint = QString());
+
+// Writes the rows' values from A1, with no title and no header, into a new
+// workbook at `path` and opens it. No message: false when the workbook
+// could not be written or opened.
+bool ExportRowsToExcel(const QList<QVariantList>& rows, const QString& path);
 
 // The texts of the given columns of each row of a list's model, in the
 // order the list shows them.

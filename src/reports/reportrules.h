@@ -1,0 +1,58 @@
+#pragma once
+// What the report windows share below their widgets: the texts their lists
+// show for stored values, the date range every report tests, the choices of
+// their filter lists and the sums they keep.
+#include "db/database.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+namespace reports {
+
+// A list column: its title and its width in twips.
+struct ListColumn {
+    QString title;
+    int twips;
+};
+
+// A stored value as a list cell: numbers in their plain form ("120",
+// "12.5"), texts as stored, no value as an empty cell.
+QString cellText(const QVariant& value);
+QString numberCell(std::optional<double> value);
+
+// A stored date and time as the lists show it: "yyyy-MM-dd HH:mm:ss" in the
+// program's date and time formats, the date alone at exactly midnight.
+QString dateTimeCell(const QVariant& stored);
+// The date alone, in the short date format.
+QString dateCell(const QVariant& stored);
+
+// The choice of a filter list: none for "全部" or no choice (blanks
+// around the text do not count).
+inline const QString kAllChoice = QStringLiteral("全部");
+std::optional<QString> filterChoice(const QString& text);
+
+// The items of the filter lists: "全部", then the names in table order.
+enum class StaffRole { Salesperson, DeliveryPerson };
+QStringList staffChoices(db::Database& db, StaffRole role);
+QStringList productChoices(db::Database& db);
+
+// A running total that an empty value leaves as it is. Compensated, so a
+// long list of amounts such as 0.1 adds up to what the amounts say.
+class Sum {
+public:
+    void add(const QVariant& value);
+    void add(std::optional<double> value);
+    double value() const { return m_sum + m_carry; }
+
+private:
+    double m_sum = 0;
+    double m_carry = 0;
+};
+
+// A stored number; none for no value or a text that is no number.
+std::optional<double> numberOf(const QVariant& value);
+
+} // namespace reports
