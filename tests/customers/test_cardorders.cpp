@@ -70,6 +70,8 @@ private slots:
         QVERIFY(card.isNull());
         SalesAdd* order = app::forms::existing<SalesAdd>();
         QVERIFY(order && order->isVisible());
+        QCOMPARE(order->KH_id->text(), QStringLiteral("00021"));
+        QCOMPARE(order->KH_DZ->currentText(), QStringLiteral("人民路8号"));
     }
 
     void aNewOrderForACustomerWithoutCallsMarksNothing()

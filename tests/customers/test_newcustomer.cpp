@@ -476,6 +476,8 @@ private slots:
         QCOMPARE(app::shared().OrderCustomerNo, QStringLiteral("00006"));
         SalesAdd* order = app::forms::existing<SalesAdd>();
         QVERIFY(order && order->isVisible());
+        QCOMPARE(order->KH_id->text(), QStringLiteral("00006"));
+        QCOMPARE(order->KH_DZ->currentText(), QStringLiteral("人民路8号"));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "cardfixture.h"
 #include "app/tablemodel.h"
 #include "customers/frmSelectKH.h"
+#include "orders/SalesAdd.h"
 #include "tickets/frmDS.h"
 #include "tickets/frmeditSP.h"
 
@@ -212,6 +213,17 @@ private slots:
         QCOMPARE(correction->KH_NO->text(), QStringLiteral("K010"));
         QCOMPARE(correction->KH_id->text(), QString::number(south));
         QCOMPARE(topUp->KH_NO->text(), QStringLiteral("K002"));
+    }
+
+    void theNewOrderWindowLooksUpTheNumberItIsGiven()
+    {
+        SalesAdd* order = app::forms::show<SalesAdd>();
+        order->command4_Click();
+        QCOMPARE(app::shared().PickerCallerTag, QStringLiteral("SalesAdd"));
+        choose(2, false);  // K001
+        QCOMPARE(order->Sal_KH->text(), QStringLiteral("东方饭店"));
+        QCOMPARE(order->KH_id->text(), QStringLiteral("K001"));
+        QCOMPARE(order->KH_DZ->currentText(), QStringLiteral("人民路8号"));
     }
 
     void anUnknownTagOrTheCloseButtonWritesNothing_data()
