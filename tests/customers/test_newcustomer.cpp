@@ -309,6 +309,32 @@ private slots:
         QCOMPARE(f.scalar(QStringLiteral("select count(*) from company where KH_DZ = '人民路8号'")).toLongLong(), 2);
     }
 
+    void aSaveTheDataSetRefusesIsToldAndTheWindowStays()
+    {
+        const qint64 call = f.addCall(1, QStringLiteral("13800000001"));
+        const qint64 before = customers();
+        KHadd_big* w = openFilled(QStringLiteral("00011"), QStringLiteral("人民路8号"));
+        w->KH_DH->setPlainText(QStringLiteral("13800000001"));
+        // Another station holds the write lock.
+        db::Database::setOpenBusyTimeout(200);
+        QVERIFY(f.db->begin());
+        QVERIFY(f.db->exec(QStringLiteral("update DriveInfo set kh_name = kh_name")));
+        const bool closed = saved(w);
+        QVERIFY(f.db->rollback());
+        db::Database::setOpenBusyTimeout(0);
+        QVERIFY(!closed);
+        QCOMPARE(f.prompts().size(), 1);
+        QVERIFY(f.prompts().first().startsWith(QStringLiteral("客户资料没有保存")));
+        QCOMPARE(customers(), before);
+        QCOMPARE(f.scalar(QStringLiteral("select KH_ID from LDKH where LD_ID = ?"), {call}).toLongLong(), 1);
+        QVERIFY(main->loads.isEmpty());
+        QCOMPARE(w->KH_NO->text(), QStringLiteral("00011"));
+
+        // Once the other station is done, the same window saves.
+        QVERIFY(saved(w));
+        QCOMPARE(customers(), before + 1);
+    }
+
     void theSaveWritesEachBoxByItsKind()
     {
         KHadd_big* w = openFilled(QStringLiteral("  00012 "), QStringLiteral(" 人民路8号 "));
