@@ -19,6 +19,9 @@ QTableView* newGrid(QWidget* parent)
     model->setFixedColumnCount(1);
     grid->setModel(model);
     grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    // The order key's column is 16 twips wide: practically hidden.
+    grid->horizontalHeader()->setMinimumSectionSize(0);
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -37,7 +37,6 @@ protected:
     static void fillGrid(QTableView* grid, const QList<reports::GridColumn>& columns, db::GridRows&& rows);
     void showJournal(QTableView* grid, reports::CashJournal&& journal, double purchasesPaid);
 
-    // The space between the upper grid and the lower one, for the labels
-    // under the upper grid.
+    // The top (twips) of the line of labels between the two grids.
     static constexpr int kUpperLabelsTop = 4000;
 };
