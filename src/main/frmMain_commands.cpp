@@ -531,13 +531,20 @@ void frmMain::Exporttoexcel()
     dialog.DefaultExt = QStringLiteral("xlsx");
     dialog.Flags = cdlOFNOverwritePrompt | cdlOFNHideReadOnly;
     dialog.FileName = QStringLiteral("Custmor");
+    dialog.InitDir = mainwin::exportFolder();
     if (!dialog.ShowSave())
         return;
     // The local work set, whichever data set this run works on.
-    const db::DatabasePtr source = app::openConnection(app::connStrFor(workSet));
-    if (!source)
+    db::Status opened;
+    const db::DatabasePtr source = app::openConnection(app::connStrFor(workSet), &opened);
+    if (!source) {
+        MsgBox(app::connectionProblemText(opened.error(), workSet), vbCritical | vbOKOnly, QStringLiteral("导出资料"));
         return;
-    mainwin::writeCustomerExport(*source, dialog.FileName);
+    }
+    // A workbook that could not be written is said so; a written one is
+    // where the operator chose, and nothing more is shown.
+    if (const db::Status written = mainwin::writeCustomerExport(*source, dialog.FileName); !written)
+        MsgBox(written.message(), vbCritical | vbOKOnly, QStringLiteral("导出资料"));
 }
 
 void frmMain::gzhpay_Click()
