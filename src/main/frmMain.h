@@ -132,6 +132,9 @@ public:
     void Form_Paint();
     void LayoutPanes();
     void SizeSplitters();
+    // Places the status row's icons and labels; the list loaders run it
+    // again when they change a label's text.
+    void placeStatusRow();
     void fraLeft_Resize();
     // X and Y: the pointer within the bar, in twips.
     void pctVerticalSlider_MouseDown();

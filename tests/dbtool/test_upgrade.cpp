@@ -170,6 +170,10 @@ private slots:
             QCOMPARE(chargeKinds(*conn),
                      (QStringList{"支出/修车费", "支出/员工工资", "支出/加油费", "收入/卖废品"}));
             checkSettingsReset(*conn, 2);
+            // An operator added afterwards, as the operators window writes
+            // one (no layout, no colours), starts from the defaults too.
+            QVERIFY(conn->exec(QStringLiteral("INSERT INTO sys_user (user_name, permission) VALUES ('新员工', 0)")));
+            checkSettingsReset(*conn, 3);
             QCOMPARE(conn->scalar(QStringLiteral("SELECT leftmargin FROM DriveInfo WHERE kh_name = 'second'"))->isNull(),
                      true);
             // The cylinder register and the inspections number their rows.
@@ -185,7 +189,7 @@ private slots:
         QVERIFY(second.skipped.isEmpty());
         auto conn = folder.open();
         QCOMPARE(chargeKinds(*conn).size(), 4);
-        checkSettingsReset(*conn, 2);
+        checkSettingsReset(*conn, 3);
     }
 
     void columnOfOtherLetterCaseIsSkipped()

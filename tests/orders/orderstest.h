@@ -1,0 +1,171 @@
+#pragma once
+// What the order tests start from: a program folder with its own work set,
+// message boxes, dialogs and the printer answered by the hooks, the clock
+// fixed, and helpers that write customers, staff, products and earlier
+// orders and read back what a save wrote.
+#include "app/forms.h"
+#include "app/module1.h"
+#include "db/database.h"
+#include "goods/stamp.h"
+#include "platform/dialogs.h"
+#include "platform/msgbox.h"
+#include "platform/printing.h"
+#include "testenv.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QVariantList>
+#include <QtTest>
+#include <memory>
+
+namespace orderstest {
+
+// 5 March 2024 08:07:09.
+inline QDateTime fixedMoment()
+{
+    return QDateTime(QDate(2024, 3, 5), QTime(8, 7, 9));
+}
+
+struct Customer {
+    QString number;
+    QString name;
+    QString address;
+    QString paymentMethod;  // KH_SKFS; a null QString stores no value
+    QString brand;          // KH_PP1
+    QVariant brandPrice;    // KH_PP1DJ
+    QString deliveryPerson;  // KH_YWY
+};
+
+// One program folder for all the cases of a test program (writing keyed
+// data sets takes a while); each case starts from empty order tables.
+struct Program {
+    std::unique_ptr<testenv::ProgramFolder> folder;
+    std::unique_ptr<db::Database> db;
+
+    void create()
+    {
+        folder = std::make_unique<testenv::ProgramFolder>();
+        db = folder->open();
+        QVERIFY(db->execScript(QStringLiteral("PRAGMA synchronous = OFF")).ok());
+    }
+
+    void start()
+    {
+        app::resetShared();
+        platform::MsgBoxHook::install();
+        platform::MsgBoxHook::clear();
+        platform::DialogHook::install();
+        platform::DialogHook::clear();
+        platform::PrinterHook::install();
+        platform::PrinterHook::clear();
+        goods::setClock(fixedMoment);
+        QVERIFY(db->execScript(QStringLiteral(
+                                   "BEGIN; DELETE FROM Sales; DELETE FROM SalesMX; DELETE FROM company WHERE KH_ID <> 1; "
+                                   "DELETE FROM KH_DZ; DELETE FROM YWY; DELETE FROM product; DELETE FROM LDKH; "
+                                   "UPDATE JSQ SET Today = '2024-03-05', LSH = 2, PrintOpt = '窄行打印'; "
+                                   "UPDATE DriveInfo SET kh_name = '顺达液化气站', kh_tel = '0571-12345', "
+                                   "kh_add = '建设路8号', des1 = '空瓶请当面点清', des2 = '  ', des3 = '谢谢惠顾', "
+                                   "serno = '9', leftmargin = '-288', topmargin = '-300'; "
+                                   "DROP TRIGGER IF EXISTS refuse; COMMIT;"))
+                    .ok());
+        app::shared().ConnStr = folder->connStr();
+        app::shared().UserName = QStringLiteral("小李");
+        app::shared().PointsRate = 1;
+        app::shared().UserRights = QStringLiteral(
+            "per=1;e_cust=1;e_conn=1;e_sals=1;d_cust=1;d_conn=1;d_sals=1;b_rept=1;a_chan=1;b_work=1;b_cust=1;");
+    }
+
+    void finish()
+    {
+        app::forms::unloadAllExcept(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app::CloseConn();
+        goods::setClock({});
+        platform::PrinterHook::uninstall();
+        platform::DialogHook::uninstall();
+        platform::MsgBoxHook::uninstall();
+        app::resetShared();
+    }
+
+    void destroy()
+    {
+        db.reset();
+        folder.reset();
+    }
+
+    void exec(const QString& sql, const QVariantList& params = {})
+    {
+        db::Result<int> r = db->exec(sql, params);
+        QVERIFY2(r.ok(), qPrintable(r.error().message));
+    }
+
+    QVariant scalar(const QString& sql, const QVariantList& params = {})
+    {
+        db::Result<QVariant> r = db->scalar(sql, params);
+        if (!r)
+            qWarning("%s", qPrintable(r.error().message));
+        return r ? *r : QVariant();
+    }
+
+    db::Row row(const QString& sql, const QVariantList& params = {})
+    {
+        db::Result<std::optional<db::Row>> r = db->queryOne(sql, params);
+        if (!r || !r->has_value()) {
+            qWarning("no row: %s", qPrintable(sql));
+            return db::Row();
+        }
+        return **r;
+    }
+
+    // A customer with the balances a card shows after some business.
+    void addCustomer(const Customer& c)
+    {
+        exec(QStringLiteral("INSERT INTO company (KH_NO, KH_KH, KH_LXR, KH_DH, KH_lastel, KH_DZ, KH_SKFS, KH_PP1, "
+                            "KH_PP1DJ, KH_YWY, KH_WSSP, KH_QP, KH_ZJE, KH_ZSL, KH_BZ) "
+                            "VALUES (?, ?, '王先生', '0571-88880000', '13900001111', ?, ?, ?, ?, ?, 3, 1, 100, 10, "
+                            "'老客户')"),
+             {c.number, c.name, c.address, c.paymentMethod.isNull() ? QVariant() : QVariant(c.paymentMethod),
+              c.brand.isNull() ? QVariant() : QVariant(c.brand), c.brandPrice,
+              c.deliveryPerson.isNull() ? QVariant() : QVariant(c.deliveryPerson)});
+    }
+
+    void addStaff(const QStringList& names)
+    {
+        for (const QString& name : names)
+            exec(QStringLiteral("INSERT INTO YWY (XM, YW, SS) VALUES (?, 0, -1)"), {name});
+    }
+
+    void addProduct(const QString& name, const QString& size, double price)
+    {
+        exec(QStringLiteral("INSERT INTO product (product, description, inprice, price, dw, kcl, KPS, isHP) "
+                            "VALUES (?, ?, ?, ?, '瓶', 10, 10, '1')"),
+             {name, size, price - 20, price});
+    }
+
+    // A line of an earlier order of the customer.
+    void addEarlierLine(const QString& customer, const QString& when, const QString& productName, double price,
+                        double quantity, double amount, const QString& flag = QStringLiteral("old"))
+    {
+        exec(QStringLiteral("INSERT INTO SalesMX (productname, description, KH_NO, price, num, unitprice, Sal_DATE, "
+                            "indexflag) VALUES (?, '15KG', ?, ?, ?, ?, ?, ?)"),
+             {productName, customer, price, quantity, amount, when, flag});
+    }
+
+    int count(const QString& sql, const QVariantList& params = {}) { return scalar(sql, params).toInt(); }
+};
+
+// The prompts of the message boxes shown since the last clear.
+inline QStringList prompts()
+{
+    QStringList out;
+    for (const auto& shown : platform::MsgBoxHook::shown())
+        out.append(shown.prompt);
+    return out;
+}
+
+inline void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace orderstest
