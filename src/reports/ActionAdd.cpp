@@ -3,6 +3,7 @@
 #include "app/connection.h"
 #include "app/forms.h"
 #include "app/module1.h"
+#include "customers/frmSelectKH.h"
 #include "db/dates.h"
 #include "platform/msgbox.h"
 #include "reports/RepYYDS.h"
@@ -47,12 +48,12 @@ void ActionAdd::Form_Load()
     alerttime->setText(now);
 }
 
+// The picker writes the chosen customer into CustName and KH_id of the
+// window this tag names.
 void ActionAdd::command2_Click()
 {
-    // The customer picker writes the customer it is given into the window
-    // this tag names; it is not part of the program yet, so the tag is all
-    // this window can set.
     app::shared().PickerCallerTag = QStringLiteral("ActionAdd");
+    app::forms::show<frmSelectKH>();
 }
 
 void ActionAdd::command1_Click()

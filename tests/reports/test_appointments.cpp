@@ -1,6 +1,7 @@
 // Appointments: the new-appointment window's refusals and what it stores,
 // the list with its delete, the appointments due at a fixed moment, and
 // the due-appointments window.
+#include "customers/frmSelectKH.h"
 #include "reportfixture.h"
 #include "rowclicks.h"
 #include "reports/ActionAdd.h"
@@ -100,8 +101,10 @@ private slots:
         app::forms::existing<RepYYDS>()->command4_Click();
         QCOMPARE(app::forms::existing<ActionAdd>(), w);
         QCOMPARE(w->CustName->text(), QStringLiteral("张三"));
-        w->command2_Click();
+        w->command2->click();
         QCOMPARE(shared().PickerCallerTag, QStringLiteral("ActionAdd"));
+        QVERIFY(app::forms::existing<frmSelectKH>());
+        QVERIFY(app::forms::existing<frmSelectKH>()->isVisible());
     }
 
     void refusals_data()
