@@ -212,6 +212,13 @@ UpgradeResult upgradeSchema(const QString& databaseFile, const QString& password
             result.skipped.append(describe(table, s.error()));
     }
 
+    // The indexes the lists and reports are measured with; an older file
+    // gets those it lacks.
+    for (const QString& sql : db::indexSql(db::DataFile::WorkSet)) {
+        if (db::Status s = conn.execScript(sql); !s)
+            result.skipped.append(describe(sql.section(QLatin1Char(' '), 5, 5), s.error()));
+    }
+
     const QString sysUser = QStringLiteral("sys_user");
     for (const db::LayoutDefault& d : db::operatorLayoutDefaults())
         reset(conn, sysUser, QString::fromLatin1(d.column), d.value, QString(), result.skipped);

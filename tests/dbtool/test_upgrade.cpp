@@ -158,6 +158,14 @@ private slots:
 
         {
             auto conn = folder.open();
+            // Every index of a new data set, which the lists are measured with.
+            for (const QString& sql : db::indexSql(db::DataFile::WorkSet)) {
+                const QString name = sql.section(u' ', 5, 5);
+                QVERIFY2(count(*conn, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = '%1'")
+                                          .arg(name))
+                             == 1,
+                         qPrintable(sql));
+            }
             // Each added column carries the declaration of a new data set,
             // each created table the same statement.
             for (const QString& name : kNewColumns) {
