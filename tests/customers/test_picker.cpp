@@ -4,6 +4,7 @@
 #include "app/tablemodel.h"
 #include "customers/frmSelectKH.h"
 #include "orders/SalesAdd.h"
+#include "reports/ActionAdd.h"
 #include "tickets/frmDS.h"
 #include "tickets/frmeditSP.h"
 
@@ -164,8 +165,6 @@ private slots:
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<QStringList>("expected");  // "name", "number" or "key" per box
         QTest::addColumn<bool>("doubleClick");
-        QTest::newRow("new appointment") << "ActionAdd" << "ActionAdd" << QStringList{"CustName", "KH_id"}
-                                         << QStringList{"name", "key"} << false;
         QTest::newRow("new order: the number in KH_id")
             << "SalesAdd" << "SalesAdd" << QStringList{"Sal_KH", "KH_id"} << QStringList{"name", "number"} << true;
         QTest::newRow("modify order: the key in KH_id")
@@ -224,6 +223,16 @@ private slots:
         QCOMPARE(order->Sal_KH->text(), QStringLiteral("东方饭店"));
         QCOMPARE(order->KH_id->text(), QStringLiteral("K001"));
         QCOMPARE(order->KH_DZ->currentText(), QStringLiteral("人民路8号"));
+    }
+
+    void theNewAppointmentGetsNameAndKey()
+    {
+        ActionAdd* appointment = app::forms::show<ActionAdd>();
+        QTest::mouseClick(appointment->command2, Qt::LeftButton);
+        choose(1, true);  // K002
+        QCOMPARE(appointment->CustName->text(), QStringLiteral("西湖_面馆"));
+        QCOMPARE(appointment->KH_id->text(), QString::number(west));
+        QVERIFY(!picker());
     }
 
     void anUnknownTagOrTheCloseButtonWritesNothing_data()
