@@ -30,7 +30,7 @@ struct OpenLine {
     qint64 line = 0;          // the SalesMX row, so a window row writes its own line
     QString productname;      // as stored in the line
     QString product;          // the product's own name
-    QString description;      // the product's specification
+    QString description;      // the product's size or model
     QString price;            // plain number texts; empty for no value
     QString num;
     QString returnedKind;     // the line's Hpname, else its product

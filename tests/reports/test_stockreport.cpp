@@ -26,11 +26,11 @@ class TestStockReport : public QObject {
 
     ReportFixture m_fx;
 
-    void stockItem(const QString& name, const QString& spec, const QVariant& stock, const QVariant& empties,
+    void stockItem(const QString& name, const QString& model, const QVariant& stock, const QVariant& empties,
                    const QVariant& inPrice)
     {
         m_fx.insert(QStringLiteral("product"), {{QStringLiteral("product"), name},
-                                                {QStringLiteral("description"), spec},
+                                                {QStringLiteral("description"), model},
                                                 {QStringLiteral("kcl"), stock},
                                                 {QStringLiteral("KPS"), empties},
                                                 {QStringLiteral("inprice"), inPrice}});
