@@ -52,11 +52,11 @@ constexpr int kBoxHeight = 285;
 constexpr int kLineStep = kBoxHeight + 100;
 constexpr int kButtonSize = 255;
 constexpr LineControl kLineControls[] = {
-    {"command3", nullptr, 120, kButtonSize}, {"product", "产品名称", 405, 1455}, {"description", "规格型号", 1860, 1110},
-    {"Price", "单 价", 2970, 765},           {"num", "数 量", 3735, 645},         {"TotalSM", "小 计", 4380, 870},
-    {"Hpnum", "回瓶数", 5250, 690},          {"SalTC", "提成", 5940, 690},        {"TC", "退残", 6630, 690},
+    {"command3", nullptr, 60, kButtonSize}, {"product", "产品名称", 345, 1350}, {"description", "规格型号", 1695, 1050},
+    {"Price", "单 价", 2745, 720},          {"num", "数 量", 3465, 600},        {"TotalSM", "小 计", 4065, 840},
+    {"Hpnum", "回瓶数", 4905, 660},         {"SalTC", "提成", 5565, 660},       {"TC", "退残", 6225, 660},
 };
-constexpr int kFrameWidth = 7935;
+constexpr int kFrameWidth = 6960;
 
 int lineTop(int line)
 {
@@ -119,7 +119,9 @@ SalesDetail::SalesDetail(QWidget* parent) : QWidget(parent)
     KH_id = box("KH_id");
     KH_id->hide();
     Sal_Date = box("Sal_Date");
+    Sal_Date->setMinimumWidth(Sal_Date->fontMetrics().horizontalAdvance(QStringLiteral("2024-03-01 10:00:00 ")));
     Image4 = button("Image4", QStringLiteral("修改"));
+    Image4->setMaximumWidth(twipsToPixels(600));
     Sal_YWY = combo("Sal_YWY");
     Sal_XJ = new QCheckBox(QStringLiteral("检测"), this);
     Sal_XJ->setObjectName(QStringLiteral("Sal_XJ"));
@@ -194,6 +196,8 @@ SalesDetail::SalesDetail(QWidget* parent) : QWidget(parent)
     header->addWidget(sp, 3, 5);
     header->addWidget(label("押金"), 4, 4);
     header->addWidget(SYJ, 4, 5);
+    header->setColumnStretch(1, 1);
+    header->setColumnStretch(3, 1);
 
     // The lines. The frame scrolls, so that lines past its lower edge can
     // still be reached.
@@ -205,6 +209,7 @@ SalesDetail::SalesDetail(QWidget* parent) : QWidget(parent)
     m_lineArea->resize(twipsToPixels(kFrameWidth), lineTop(2));
     m_scroll->setWidget(m_lineArea);
     auto* frameLayout = new QVBoxLayout(Frame1);
+    frameLayout->setContentsMargins(2, 2, 2, 2);
     frameLayout->addWidget(m_scroll);
     for (const LineControl& c : kLineControls) {
         const QString array = QString::fromLatin1(c.array);

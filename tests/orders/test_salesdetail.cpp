@@ -499,6 +499,13 @@ private slots:
         QCOMPARE(orderstest::prompts(), QStringList());
         QCOMPARE(PrinterHook::count(), 2);
         QVERIFY(m_main->loads.isEmpty());
+
+        // Deleted meanwhile: printed, and the operator is told it was not recorded.
+        m_p.exec(QStringLiteral("DELETE FROM Sales WHERE Sal_ID = ?"), {id});
+        click(w->command2);
+        QCOMPARE(PrinterHook::count(), 3);
+        QCOMPARE(orderstest::prompts(),
+                 QStringList{QStringLiteral("小票已打印，但该订单已不存在，打印时间没有记下。")});
     }
 
     void reprintingAsksStampsOnlyAcceptedJobsAndKeepsClosedOrders()
