@@ -61,7 +61,7 @@ db::Result<OrderDetail> loadOrderDetail(db::Database& conn, qint64 orderId)
     d.safetyCheck = h.toBool(u"Sal_XJ");
 
     // Each stored line once, joined with the first product of its name: a
-    // line whose product has gone keeps its own specification and is still
+    // line whose product has gone keeps its own size or model and is still
     // shown, so that a modify cannot drop it unseen.
     db::Result<QList<db::Row>> rows = conn.query(
         QStringLiteral("SELECT m.rowid AS rid, m.productname, m.price, m.num, m.unitprice, m.Hpnum, m.SalTc, m.Tc, "

@@ -50,7 +50,7 @@ struct OrderDetail {
     QString tickets;   // SP
     bool safetyCheck = false;
     // Every stored line once, in the order stored, also a line whose product
-    // has been deleted since (it shows its own name and specification).
+    // has been deleted since (it shows its own name, size or model).
     QList<DetailLine> lines;
 };
 // Not found when no order has the id.

@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(d->total, QStringLiteral("335"));
         QVERIFY(d->returned.isNull());
         QCOMPARE(d->lines.size(), 2);
-        // The product's current specification; the deleted product's line
+        // The product's current size or model; the deleted product's line
         // with its own.
         QCOMPARE(d->lines[0].description, QStringLiteral("YSP-35.5"));
         QCOMPARE(d->lines[0].price, QStringLiteral("110"));
