@@ -5,6 +5,7 @@
 #include "platform/msgbox.h"
 #include "platform/settings.h"
 #include "platform/singleinstance.h"
+#include "platform/translations.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(platform::kProgramTitle));
+    platform::loadQtTranslations(app);
 
     // Held for the whole run: a second copy on the same program folder
     // is refused before it opens any data.

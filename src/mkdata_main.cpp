@@ -1,8 +1,14 @@
 // keln-mkdata: writes the data sets of a new program folder — the work set,
-// the practice set and SMS.mdb — each only when it is missing.
+// the practice set and SMS.mdb — each only when it is missing. With
+// --sample-practice-set a practice set written now gets a small sample
+// office to practise on; the work set always starts empty.
 #include "app/module1.h"
+#include "db/database.h"
 #include "db/schema.h"
+#include "dbtool/sampleoffice.h"
 #include "platform/settings.h"
+
+#include <QDate>
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -15,14 +21,17 @@ int main(int argc, char** argv)
     QTextStream err(stderr);
     QString home;
     bool newPassword = false;
+    bool samplePractice = false;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--home") && i + 1 < args.size())
             home = args.at(++i);
         else if (args.at(i) == QLatin1String("--new-password-if-missing"))
             newPassword = true;
+        else if (args.at(i) == QLatin1String("--sample-practice-set"))
+            samplePractice = true;
         else {
-            err << "usage: keln-mkdata --home <program folder> [--new-password-if-missing]\n";
+            err << "usage: keln-mkdata --home <program folder> [--new-password-if-missing] [--sample-practice-set]\n";
             return 2;
         }
     }
@@ -46,18 +55,25 @@ int main(int argc, char** argv)
         QString path;
         QString key;
         db::DataFile file;
+        bool sample;
     };
     const Target targets[] = {
-        {app::workSetFile(home), key, db::DataFile::WorkSet},
-        {app::practiceSetFile(home), key, db::DataFile::WorkSet},
+        {app::workSetFile(home), key, db::DataFile::WorkSet, false},
+        {app::practiceSetFile(home), key, db::DataFile::WorkSet, samplePractice},
         // The SMS sender reads this file without a password.
-        {app::smsFile(home), QString(), db::DataFile::Sms},
+        {app::smsFile(home), QString(), db::DataFile::Sms, false},
     };
     int failures = 0;
     for (const Target& t : targets) {
         if (QFileInfo::exists(t.path))
             continue;
         db::Status s = db::createDataSet(t.path, t.key, t.file);
+        if (s && t.sample) {
+            db::Database conn;
+            s = conn.open(t.path, t.key);
+            if (s)
+                s = sample::writeSampleOffice(conn, QDate::currentDate()).status();
+        }
         if (!s) {
             err << "keln-mkdata: " << t.path << ": " << s.message() << "\n";
             ++failures;

@@ -123,27 +123,45 @@ void frmLogin::Form_Load()
 {
     const app::login::StartupResult start =
         app::login::startUp(app::shared(), platform::programFolder(), QDate::currentDate());
-    if (start.openFailed)
-        platform::MsgBox(QStringLiteral("打开数据库文件错误!"), platform::vbOKOnly);
     fillOperators(start.operators);
     setWindowTitle(QStringLiteral("Talvo液化气配送系统(V20.0.0版)----用户登录"));
+    offerLogIn(start.problem, QString());
 }
 
 void frmLogin::Option1_Click(int index)
 {
     Option1[index]->setChecked(true);
     app::shared().ConnStr = app::login::dataSetConnStr(index == 1, platform::programFolder());
-    fillOperators(app::login::operatorNames(app::shared().ConnStr));
+    std::optional<app::login::OpenProblem> problem;
+    fillOperators(app::login::operatorNames(app::shared().ConnStr, &problem));
+    offerLogIn(problem, QString());
+}
+
+// A data set that cannot be read is named with its cause at once, and no
+// log-in is offered on it: no name could be found there. Choosing a set
+// again tries it again.
+void frmLogin::offerLogIn(const std::optional<app::login::OpenProblem>& problem, const QString& title)
+{
+    const bool usable = !problem.has_value();
+    command1->setEnabled(usable);
+    Text1->setEnabled(usable);
+    Text2->setEnabled(usable);
+    if (problem)
+        platform::MsgBox(app::connectionProblemText(problem->error, problem->file), platform::vbCritical, title);
 }
 
 void frmLogin::command1_Click()
 {
-    if (m_loggedIn)
+    if (m_loggedIn || !command1->isEnabled())
         return;
     using app::login::Outcome;
+    std::optional<app::login::OpenProblem> problem;
     const Outcome outcome = app::login::logIn(app::shared(), Option1[1]->isChecked(), Text1->currentText(),
-                                              Text2->text(), platform::programFolder());
+                                              Text2->text(), platform::programFolder(), &problem);
     switch (outcome) {
+    case Outcome::CannotOpen:
+        offerLogIn(problem, kLoginTitle);
+        return;
     case Outcome::EmptyName:
         platform::MsgBox(QStringLiteral("用户名不能为空"), platform::vbCritical, kLoginTitle);
         return;

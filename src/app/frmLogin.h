@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -13,6 +14,10 @@ class QRadioButton;
 
 namespace platform {
 class SingleInstance;
+}
+
+namespace app::login {
+struct OpenProblem;
 }
 
 namespace app {
@@ -45,5 +50,6 @@ public:
 
 private:
     void fillOperators(const QStringList& names);
+    void offerLogIn(const std::optional<app::login::OpenProblem>& problem, const QString& title);
     bool m_loggedIn = false;
 };

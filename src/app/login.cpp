@@ -1,6 +1,8 @@
 #include "app/login.h"
 
+#include "db/connstr.h"
 #include "db/dates.h"
+#include "db/schema.h"
 #include "platform/numtext.h"
 #include "platform/passwords.h"
 #include "platform/singleinstance.h"
@@ -34,6 +36,24 @@ Int toWhole(const QVariant& value)
     return Int(rounded);
 }
 
+// A stored value, or the default when the row holds nothing there (no
+// value, or only blanks).
+QVariant orDefault(const QVariant& stored, const QVariant& fallback)
+{
+    if (stored.isNull() || stored.toString().trimmed().isEmpty())
+        return fallback;
+    return stored;
+}
+
+QVariant layoutDefault(const char16_t* column)
+{
+    for (const db::LayoutDefault& d : db::operatorLayoutDefaults()) {
+        if (QStringView(column) == QLatin1String(d.column))
+            return d.value;
+    }
+    return QVariant();
+}
+
 bool isWorkstation(const db::Row& driveInfo)
 {
     return driveInfo.text(u"workmodel") == kWorkstationMode;
@@ -52,6 +72,22 @@ std::optional<db::Row> driveInfoOf(const QString& connStr)
     return readDriveInfo(*conn);
 }
 
+OpenProblem problemOf(const QString& connStr, const db::Error& error)
+{
+    return OpenProblem{db::parseConnStr(connStr).dataSource, error};
+}
+
+// Opens the data set of a connection string; null with the reason when it
+// cannot be opened.
+db::DatabasePtr openDataSet(const QString& connStr, std::optional<OpenProblem>* problem)
+{
+    db::Status status;
+    db::DatabasePtr conn = openConnection(connStr, &status);
+    if (!conn && problem)
+        *problem = problemOf(connStr, status.error());
+    return conn;
+}
+
 } // namespace
 
 QString dataSetConnStr(bool practiceSet, const QString& programFolder)
@@ -67,23 +103,43 @@ std::optional<db::Row> readDriveInfo(db::Database& conn)
     return *row;
 }
 
-QStringList operatorNames(db::Database& conn, bool* ok)
+namespace {
+
+db::Result<QStringList> readOperatorNames(db::Database& conn)
 {
-    QStringList names;
     auto rows = conn.query(QStringLiteral("SELECT user_name FROM sys_user ORDER BY rowid"));
-    if (ok)
-        *ok = rows.ok();
     if (!rows)
-        return names;
+        return rows.error();
+    QStringList names;
     for (const db::Row& r : *rows)
         names.append(r.text(u"user_name"));
     return names;
 }
 
-QStringList operatorNames(const QString& connStr)
+} // namespace
+
+QStringList operatorNames(db::Database& conn, bool* ok)
 {
-    db::DatabasePtr conn = openConnection(connStr);
-    return conn ? operatorNames(*conn) : QStringList();
+    db::Result<QStringList> names = readOperatorNames(conn);
+    if (ok)
+        *ok = names.ok();
+    return names ? *names : QStringList();
+}
+
+QStringList operatorNames(const QString& connStr, std::optional<OpenProblem>* problem)
+{
+    if (problem)
+        problem->reset();
+    db::DatabasePtr conn = openDataSet(connStr, problem);
+    if (!conn)
+        return {};
+    db::Result<QStringList> names = readOperatorNames(*conn);
+    if (!names) {
+        if (problem)
+            *problem = problemOf(connStr, names.error());
+        return {};
+    }
+    return *names;
 }
 
 QString recordingFolder(const QString& recPath, const QString& programFolder)
@@ -155,24 +211,34 @@ StartupResult startUp(Module1& vars, const QString& programFolder, const QDate& 
     QVariant delRecDay;
 
     vars.ConnStr = dataSetConnStr(false, programFolder);
-    if (std::optional<db::Row> info = driveInfoOf(vars.ConnStr)) {
-        if (isWorkstation(*info))
-            vars.ConnStr = workstationConnStr(*info);
-        delRecDay = info->value(u"DelRecDay");
-        vars.RecordCallsFlag = info->text(u"RecordFlag");
-    } else {
-        result.openFailed = true;
+    {
+        db::DatabasePtr local = openDataSet(vars.ConnStr, &result.problem);
+        if (!local)
+            return result;
+        auto info = local->queryOne(QStringLiteral("SELECT * FROM DriveInfo ORDER BY rowid LIMIT 1"));
+        if (!info) {
+            result.problem = problemOf(vars.ConnStr, info.error());
+            return result;
+        }
+        if (info->has_value()) {
+            const db::Row& row = **info;
+            if (isWorkstation(row))
+                vars.ConnStr = workstationConnStr(row);
+            delRecDay = row.value(u"DelRecDay");
+            vars.RecordCallsFlag = row.text(u"RecordFlag");
+        }
     }
 
-    db::DatabasePtr conn = openConnection(vars.ConnStr);
-    if (!conn) {
-        result.openFailed = true;
+    db::DatabasePtr conn = openDataSet(vars.ConnStr, &result.problem);
+    if (!conn)
+        return result;
+    db::Result<QStringList> names = readOperatorNames(*conn);
+    if (!names) {
+        result.problem = problemOf(vars.ConnStr, names.error());
+        // A file that cannot even list its operators is not written to.
         return result;
     }
-    bool listed = false;
-    result.operators = operatorNames(*conn, &listed);
-    if (!listed)
-        result.openFailed = true;
+    result.operators = *names;
 
     if (const std::optional<QDate> cutoff = purgeCutoff(delRecDay, today)) {
         const std::optional<db::Row> info = readDriveInfo(*conn);
@@ -183,8 +249,12 @@ StartupResult startUp(Module1& vars, const QString& programFolder, const QDate& 
 }
 
 Outcome logIn(Module1& vars, bool practiceSet, const QString& name, const QString& password,
-              const QString& programFolder)
+              const QString& programFolder, std::optional<OpenProblem>* problem)
 {
+    std::optional<OpenProblem> ignored;
+    if (!problem)
+        problem = &ignored;
+    problem->reset();
     // Only the work set follows a workstation's redirect: the practice set
     // is always the local file, whatever its own station row says.
     vars.ConnStr = dataSetConnStr(practiceSet, programFolder);
@@ -203,9 +273,9 @@ Outcome logIn(Module1& vars, bool practiceSet, const QString& name, const QStrin
     if (typedName.isEmpty())
         return Outcome::EmptyName;
 
-    db::DatabasePtr conn = openConnection(vars.ConnStr);
+    db::DatabasePtr conn = openDataSet(vars.ConnStr, problem);
     if (!conn)
-        return Outcome::NoSuchUser;
+        return Outcome::CannotOpen;
     if (std::optional<db::Row> info = readDriveInfo(*conn)) {
         if (!practiceSet && isWorkstation(*info))
             vars.ConnStr = workstationConnStr(*info);
@@ -216,7 +286,11 @@ Outcome logIn(Module1& vars, bool practiceSet, const QString& name, const QStrin
     // name shared by several is the one that logs in.
     auto found = conn->queryOne(QStringLiteral("SELECT * FROM sys_user WHERE user_name = ? ORDER BY rowid LIMIT 1"),
                                 {typedName});
-    if (!found || !found->has_value())
+    if (!found) {
+        *problem = problemOf(vars.ConnStr, found.error());
+        return Outcome::CannotOpen;
+    }
+    if (!found->has_value())
         return Outcome::NoSuchUser;
     const db::Row user = **found;
 
@@ -234,11 +308,17 @@ Outcome logIn(Module1& vars, bool practiceSet, const QString& name, const QStrin
         {u"DG2ColTelwith", &UserLayoutVars::DG2ColTelwith}, {u"DG2ColDzwith", &UserLayoutVars::DG2ColDzwith},
         {u"DG1ColKHwith", &UserLayoutVars::DG1ColKHwith}, {u"DG1ColDZwith", &UserLayoutVars::DG1ColDZwith},
     };
+    // An operator whose row holds no layout (one added before the columns
+    // had defaults) starts from the defaults, never from 0: zero-sized panes
+    // and black bars would leave him no usable window.
     for (const auto& [column, field] : twips)
-        vars.UserLayout.*field = toWhole<qint16>(user.value(QStringView(column)));
-    vars.UserLayout.menucolor = toWhole<qint32>(user.value(u"menucolor"));
-    vars.UserLayout.toolcolor = toWhole<qint32>(user.value(u"toolcolor"));
-    vars.Winsize = user.text(u"Winsize");
+        vars.UserLayout.*field = toWhole<qint16>(orDefault(user.value(QStringView(column)), layoutDefault(column)));
+    const auto valueOf = [&user](const char16_t* name, const char* fallback) {
+        return orDefault(user.value(QStringView(name)), QString::fromLatin1(fallback));
+    };
+    vars.UserLayout.menucolor = toWhole<qint32>(valueOf(u"menucolor", db::kDefaultMenuColor));
+    vars.UserLayout.toolcolor = toWhole<qint32>(valueOf(u"toolcolor", db::kDefaultToolColor));
+    vars.Winsize = valueOf(u"Winsize", db::kDefaultWinsize).toString();
 
     if (!stored.isEmpty() && !platform::isPasswordHash(stored)) {
         // An earlier release kept the password in clear: keep its hash from now on.

@@ -24,11 +24,18 @@ QString dataSetConnStr(bool practiceSet, const QString& programFolder);
 // The single row of station settings (the first row when there are more).
 std::optional<db::Row> readDriveInfo(db::Database& conn);
 
+// Why a data set could not be read: the file and the engine's error.
+struct OpenProblem {
+    QString file;
+    db::Error error;
+};
+
 // Every operator name in table order; `ok` tells an empty table from a
 // failed read.
 QStringList operatorNames(db::Database& conn, bool* ok = nullptr);
-// The same on a connection of its own; empty when the file cannot be read.
-QStringList operatorNames(const QString& connStr);
+// The same on a connection of its own; empty, with the reason in `problem`,
+// when the file cannot be opened or read.
+QStringList operatorNames(const QString& connStr, std::optional<OpenProblem>* problem = nullptr);
 
 // The recording folder: RecPath when that folder exists, else WavFile/
 // under the program folder.
@@ -50,7 +57,10 @@ bool isBareFileName(const QString& name);
 
 struct StartupResult {
     QStringList operators;
-    bool openFailed = false;  // the work set or its operators could not be read
+    // Set when the work set or its operators could not be read; nothing is
+    // then written to it (no purge).
+    std::optional<OpenProblem> problem;
+    bool openFailed() const { return problem.has_value(); }
     PurgeResult purged;
 };
 // What the log-in window does when it opens: the work set (or the server's
@@ -58,11 +68,12 @@ struct StartupResult {
 // the purge.
 StartupResult startUp(Module1& vars, const QString& programFolder, const QDate& today);
 
-enum class Outcome { LoggedIn, EmptyName, NoSuchUser, WrongPassword };
+enum class Outcome { LoggedIn, EmptyName, NoSuchUser, WrongPassword, CannotOpen };
 // Checks the operator on the chosen set and, when he gets in, fills the
 // shared variables. A failed attempt may already have set ConnStr,
-// CustomerPictureFolder and OutsideLinePrefix.
+// CustomerPictureFolder and OutsideLinePrefix. CannotOpen: the data set
+// could not be opened or read (why in `problem`); nothing was written.
 Outcome logIn(Module1& vars, bool practiceSet, const QString& name, const QString& password,
-              const QString& programFolder);
+              const QString& programFolder, std::optional<OpenProblem>* problem = nullptr);
 
 } // namespace app::login

@@ -48,9 +48,9 @@ QString connectionProblemText(const db::Error& error, const QString& file)
     if (db::isBusy(error))
         return QStringLiteral("数据库文件 %1 正被其他工作站使用，请稍后再试。").arg(shown);
     if (db::isNotADatabase(error))
-        return QStringLiteral("无法打开数据库文件 %1：数据库密码不对，或者文件已损坏（%2）。\n"
-                              "可以用维护工具从 bak 文件夹恢复最近的备份。")
-            .arg(shown, error.message);
+        return QStringLiteral("无法打开数据库文件 %1：文件已损坏，或者数据库密码不对（%2）。\n"
+                              "可以运行维护工具 Vostrel，用“数据恢复”从备份文件夹 %3 恢复最近的备份。")
+            .arg(shown, error.message, QDir::toNativeSeparators(platform::programPath(QStringLiteral("bak"))));
     if (error.code == db::Error::NotOpen || !QFileInfo::exists(file))
         return QStringLiteral("找不到数据库文件 %1。").arg(shown);
     return QStringLiteral("无法打开数据库文件 %1：%2").arg(shown, error.message);

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <openssl/evp.h>
@@ -171,6 +173,31 @@ QByteArray deriveKey(const Derivation& d, const QByteArray& password, const QByt
     return out;
 }
 
+// Waiting for another station's lock. The engine's own wait sleeps longer
+// and longer (up to 100 ms) between its tries, and a station that saves one
+// order after another frees the file only for a moment between two saves:
+// the moment is missed again and again. Trying every millisecond catches
+// it; the wait still ends after `milliseconds`.
+int busyWait(void* milliseconds, int tries)
+{
+    thread_local std::chrono::steady_clock::time_point since;
+    const auto now = std::chrono::steady_clock::now();
+    if (tries == 0)
+        since = now;
+    const auto limit = std::chrono::milliseconds(reinterpret_cast<std::intptr_t>(milliseconds));
+    if (now - since >= limit)
+        return 0;
+    sqlite3_sleep(1);
+    return 1;
+}
+
+int setBusyWait(sqlite3* handle, int milliseconds)
+{
+    if (milliseconds <= 0)
+        return sqlite3_busy_handler(handle, nullptr, nullptr);
+    return sqlite3_busy_handler(handle, &busyWait, reinterpret_cast<void*>(std::intptr_t(milliseconds)));
+}
+
 // One attempt at a handle: opened with the busy timeout set before
 // anything is read, keyed (a passphrase or a raw key) at a page size, then
 // checked by reading the schema. On failure the handle is closed again.
@@ -185,7 +212,7 @@ Attempt attempt(const QString& path, int flags, const QByteArray& key, int pageS
     Attempt a;
     a.rc = sqlite3_open_v2(path.toUtf8().constData(), &a.handle, flags, nullptr);
     if (a.rc == SQLITE_OK)
-        a.rc = sqlite3_busy_timeout(a.handle, g_busyTimeout.load());
+        a.rc = setBusyWait(a.handle, g_busyTimeout.load());
     if (a.rc == SQLITE_OK && !key.isEmpty()) {
         if (!key.startsWith("x'"))
             ++g_derivations;  // the engine derives from a passphrase
@@ -524,7 +551,7 @@ bool Database::inTransaction() const
 void Database::setBusyTimeout(int milliseconds)
 {
     if (m_db)
-        sqlite3_busy_timeout(m_db, milliseconds);
+        setBusyWait(m_db, milliseconds);
 }
 
 Transaction::Transaction(Database& db) : m_db(db)

@@ -27,22 +27,44 @@ const Column* findColumn(const Table& table, QStringView name)
     return nullptr;
 }
 
+namespace {
+
+// The DEFAULT clause of a column: its declared value (a number for a number
+// column, a quoted text otherwise), or 0 where the column defaults to 0.
+QString defaultClause(const Column& column)
+{
+    if (column.defaultValue) {
+        const QString value = QString::fromUtf8(column.defaultValue);
+        if (column.type == ColType::Integer) {
+            bool whole = false;
+            const qint64 n = value.toLongLong(&whole);
+            return whole ? QStringLiteral(" DEFAULT %1").arg(n) : QString();
+        }
+        QString quoted = value;
+        quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+        return QStringLiteral(" DEFAULT '%1'").arg(quoted);
+    }
+    return column.defaultZero ? QStringLiteral(" DEFAULT 0") : QString();
+}
+
+} // namespace
+
 QString columnDefinitionSql(const Column& column)
 {
     const QString q = quoteIdentifier(QString::fromUtf8(column.name));
-    const QString zero = column.defaultZero ? QStringLiteral(" DEFAULT 0") : QString();
+    const QString dflt = defaultClause(column);
     switch (column.type) {
     case ColType::Text:
         if (column.width > 0)
-            return QStringLiteral("%1 TEXT COLLATE NOCASE%2 CHECK (length(%1) <= %3)").arg(q, zero).arg(column.width);
-        return QStringLiteral("%1 TEXT COLLATE NOCASE%2").arg(q, zero);
+            return QStringLiteral("%1 TEXT COLLATE NOCASE%2 CHECK (length(%1) <= %3)").arg(q, dflt).arg(column.width);
+        return QStringLiteral("%1 TEXT COLLATE NOCASE%2").arg(q, dflt);
     case ColType::TextBinary:
         return QStringLiteral("%1 TEXT").arg(q);
     case ColType::Integer:
-        return QStringLiteral("%1 INTEGER%2 CHECK (typeof(%1) IN ('integer','null'))").arg(q, zero);
+        return QStringLiteral("%1 INTEGER%2 CHECK (typeof(%1) IN ('integer','null'))").arg(q, dflt);
     case ColType::Real:
     case ColType::Money:
-        return QStringLiteral("%1 REAL%2 CHECK (typeof(%1) IN ('integer','real','null'))").arg(q, zero);
+        return QStringLiteral("%1 REAL%2 CHECK (typeof(%1) IN ('integer','real','null'))").arg(q, dflt);
     case ColType::DateTime:
         return QStringLiteral("%1 TEXT CHECK (%1 IS NULL OR %1 GLOB "
                               "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]')")
@@ -147,11 +169,16 @@ Status createSchema(Database& db, DataFile file)
 
 const std::vector<LayoutDefault>& operatorLayoutDefaults()
 {
-    static const std::vector<LayoutDefault> all = {
-        {"pctVerWidth", 5740},   {"pctHorTop", 5805},     {"Dg1heigh", 285},       {"Dg2heigh", 300},
-        {"DG2ColTelwith", 1470}, {"DG2ColDzwith", 3252},  {"DG2ColSJwith", 1995},  {"DG2ColKHwith", 2685},
-        {"DG1ColKHwith", 1995},  {"DG1ColDZwith", 2430},
-    };
+    // Read from the operator table's declaration, so that a new row and
+    // the restore-defaults item can never disagree.
+    static const std::vector<LayoutDefault> all = [] {
+        std::vector<LayoutDefault> out;
+        for (const Column& c : findTable(u"sys_user")->columns) {
+            if (c.type == ColType::Integer && c.defaultValue)
+                out.push_back({c.name, QByteArray(c.defaultValue).toInt()});
+        }
+        return out;
+    }();
     return all;
 }
 
@@ -192,7 +219,8 @@ Status insertSpecialRows(Database& db, DataFile file)
         values.append(d.value);
     }
     columns << QStringLiteral("menucolor") << QStringLiteral("toolcolor") << QStringLiteral("Winsize");
-    values << QString::fromLatin1(kDefaultMenuColor) << QString::fromLatin1(kDefaultToolColor) << QStringLiteral("0");
+    values << QString::fromLatin1(kDefaultMenuColor) << QString::fromLatin1(kDefaultToolColor)
+           << QString::fromLatin1(kDefaultWinsize);
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
         marks.append(QStringLiteral("?"));

@@ -30,6 +30,9 @@ struct Column {
     ColType type;
     int width = 0;
     bool defaultZero = false;
+    // The value a row gets when it is written without one: a whole number
+    // for an Integer column, the text itself for a Text column.
+    const char* defaultValue = nullptr;
 };
 
 struct Table {
@@ -62,13 +65,17 @@ Status insertSpecialRows(Database& db, DataFile file);
 // complete; an existing file is never overwritten.
 Status createDataSet(const QString& path, const QString& key, DataFile file);
 
-// Default layout and colours of an operator, in twips and colour numbers.
+// Default layout and colours of an operator, in twips and colour numbers:
+// what the restore-defaults skin item writes, and what a new operator's row
+// holds from the start (the sys_user columns' own defaults).
 struct LayoutDefault {
     const char* column;
     int value;
 };
+// The ten layout columns of sys_user with their defaults.
 const std::vector<LayoutDefault>& operatorLayoutDefaults();
 inline constexpr const char* kDefaultMenuColor = "16445950";  // toolbar
 inline constexpr const char* kDefaultToolColor = "14866937";  // menu bar
+inline constexpr const char* kDefaultWinsize = "0";           // the compact customer windows
 
 } // namespace db

@@ -57,7 +57,10 @@ db::Status compactAndRepair(const QString& databaseFile, const QString& tempFile
     // A leftover copy may be all that is left of an earlier run: it is the
     // user's to look at and remove, never ours to overwrite.
     if (QFileInfo::exists(tempFile))
-        return db::fileError(QStringLiteral("临时文件 %1 已存在，压缩未进行。").arg(shown(tempFile)));
+        return db::fileError(QStringLiteral("压缩未进行：临时文件 %1 已存在。\n"
+                                            "这个文件是上次被中断的压缩或备份留下的，不是数据库（数据库是 %2）。\n"
+                                            "删除这个临时文件后，就可以再压缩。")
+                                 .arg(shown(tempFile), shown(databaseFile)));
     {
         db::Database conn;
         if (db::Status s = conn.open(databaseFile, password); !s)
@@ -128,6 +131,11 @@ db::Status checkSystemDatabase(const QString& file, const QString& password)
 db::Status restoreFrom(const QString& source, const QString& workSet, const QString& password)
 {
     if (db::Status s = checkSystemDatabase(source, password); !s)
+        return db::fileError(s.message() + QStringLiteral("\n数据库未恢复。"));
+    // A copy that lost its end still opens and shows its tables; only a
+    // read of the whole file tells. It costs seconds, and a damaged copy
+    // must never replace a good work set.
+    if (db::Status s = db::checkDatabaseFile(source, password); !s)
         return db::fileError(s.message() + QStringLiteral("\n数据库未恢复。"));
     // A work set that cannot even be opened to play back its journal is in
     // use by another program, or is not ours to replace blindly.

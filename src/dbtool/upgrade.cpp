@@ -155,12 +155,15 @@ AddColumnOutcome AddColumnIfMissing(db::Database& conn, const QString& table, co
     if (!declared)
         return AddColumnOutcome::Failed;
     // Where the schema declares the same column with the same type, take
-    // its default too, so an upgraded file behaves as a new one.
+    // its default too, so an upgraded file behaves as a new one (an
+    // operator added later gets the default layout and colours).
     if (const db::Table* def = db::findTable(table)) {
         const db::Column* known = db::findColumn(*def, name);
         if (known && QString::fromUtf8(known->name) == name && known->type == declared->type
-            && known->width == declared->width)
+            && known->width == declared->width) {
             declared->defaultZero = known->defaultZero;
+            declared->defaultValue = known->defaultValue;
+        }
     }
     auto r = conn.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
                            .arg(db::quoteIdentifier(table), db::columnDefinitionSql(*declared)));
@@ -209,6 +212,13 @@ UpgradeResult upgradeSchema(const QString& databaseFile, const QString& password
             result.skipped.append(describe(table, s.error()));
     }
 
+    // The indexes the lists and reports are measured with; an older file
+    // gets those it lacks.
+    for (const QString& sql : db::indexSql(db::DataFile::WorkSet)) {
+        if (db::Status s = conn.execScript(sql); !s)
+            result.skipped.append(describe(sql.section(QLatin1Char(' '), 5, 5), s.error()));
+    }
+
     const QString sysUser = QStringLiteral("sys_user");
     for (const db::LayoutDefault& d : db::operatorLayoutDefaults())
         reset(conn, sysUser, QString::fromLatin1(d.column), d.value, QString(), result.skipped);
@@ -216,7 +226,8 @@ UpgradeResult upgradeSchema(const QString& databaseFile, const QString& password
           result.skipped);
     reset(conn, sysUser, QStringLiteral("toolcolor"), QString::fromLatin1(db::kDefaultToolColor), QString(),
           result.skipped);
-    reset(conn, sysUser, QStringLiteral("Winsize"), QStringLiteral("0"), QString(), result.skipped);
+    reset(conn, sysUser, QStringLiteral("Winsize"), QString::fromLatin1(db::kDefaultWinsize), QString(),
+          result.skipped);
 
     // Only the first station row; an empty table gets no row.
     const QString driveInfo = QStringLiteral("DriveInfo");

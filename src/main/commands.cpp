@@ -5,7 +5,9 @@
 #include "platform/settings.h"
 #include "platform/xlsxwriter.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace mainwin {
 
@@ -198,23 +200,47 @@ db::Result<QList<QVariantList>> customerExportRows(db::Database& db)
     return out;
 }
 
-bool writeCustomerExport(db::Database& db, const QString& path)
+db::Status writeCustomerExport(db::Database& db, const QString& path)
 {
+    const QString shown = QDir::toNativeSeparators(path);
     const auto rows = customerExportRows(db);
     if (!rows)
-        return false;
+        return db::Error{db::Error::Io, 0,
+                         QStringLiteral("客户资料未能导出到 %1：无法读取客户资料（%2）。").arg(shown, rows.error().message)};
     platform::XlsxWriter book(path, QStringLiteral("sheet1"));  // the name the customer import reads
-    if (!book.isOpen())
-        return false;
-    const QStringList captions = customerExportCaptions();
-    for (int c = 0; c < captions.size(); ++c)
-        book.writeText(0, c, captions.at(c));
-    for (int r = 0; r < rows->size(); ++r) {
-        const QVariantList& values = rows->at(r);
-        for (int c = 0; c < values.size(); ++c)
-            book.writeValue(r + 1, c, values.at(c));
+    if (book.isOpen()) {
+        const QStringList captions = customerExportCaptions();
+        for (int c = 0; c < captions.size(); ++c)
+            book.writeText(0, c, captions.at(c));
+        for (int r = 0; r < rows->size(); ++r) {
+            const QVariantList& values = rows->at(r);
+            for (int c = 0; c < values.size(); ++c)
+                book.writeValue(r + 1, c, values.at(c));
+        }
+        if (book.close())
+            return {};
     }
-    return book.close();
+    // The writer's own words say little about a folder; say what is wrong
+    // with it where that can be seen.
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    QString cause;
+    if (!folder.exists())
+        cause = QStringLiteral("文件夹 %1 不存在").arg(QDir::toNativeSeparators(folder.filePath()));
+    else if (!folder.isDir())
+        cause = QStringLiteral("%1 不是文件夹").arg(QDir::toNativeSeparators(folder.filePath()));
+    else if (!folder.isWritable())
+        cause = QStringLiteral("没有在文件夹 %1 中写文件的权限").arg(QDir::toNativeSeparators(folder.filePath()));
+    else
+        cause = book.errorText();
+    return db::Error{db::Error::Io, 0, QStringLiteral("客户资料未能导出到 %1：%2。").arg(shown, cause)};
+}
+
+QString exportFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
 }
 
 QString wechatPaymentFile()

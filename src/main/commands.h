@@ -74,9 +74,12 @@ inline constexpr qint64 kClosedOrder = 2;
 // unlisted-caller record, as stored (text as text, numbers as numbers).
 QStringList customerExportCaptions();
 db::Result<QList<QVariantList>> customerExportRows(db::Database& db);
-// Writes the export workbook at `path`; false when the data set cannot be
-// read or the file cannot be written (nothing is written then).
-bool writeCustomerExport(db::Database& db, const QString& path);
+// Writes the export workbook at `path`. When the data set cannot be read or
+// the file cannot be written, the error names the file and the cause.
+db::Status writeCustomerExport(db::Database& db, const QString& path);
+// The folder the export's save dialog opens in: the user's documents
+// folder, else the home folder.
+QString exportFolder();
 
 // The payment file of the WeChat ordering component under the program
 // folder.

@@ -112,6 +112,9 @@ public:
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
     QTimer* Timer3 = nullptr;
+    // The reminder poll: appointments due now bring up the due-appointments
+    // window (frmMain_polls.cpp).
+    void Timer2_Timer();
 
     // The caller-ID box: its library as bound at start-up, and the channel
     // table the device poll works from (channels 0 to 32).
@@ -129,6 +132,9 @@ public:
     void Form_Paint();
     void LayoutPanes();
     void SizeSplitters();
+    // Places the status row's icons and labels; the list loaders run it
+    // again when they change a label's text.
+    void placeStatusRow();
     void fraLeft_Resize();
     // X and Y: the pointer within the bar, in twips.
     void pctVerticalSlider_MouseDown();

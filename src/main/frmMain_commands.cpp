@@ -14,6 +14,7 @@
 #include "delivery/Paidan.h"
 #include "delivery/Repwxpay.h"
 #include "delivery/backstore.h"
+#include "delivery/batchclosing.h"
 #include "delivery/frmSK.h"
 #include "goods/frmJHd.h"
 #include "main/commands.h"
@@ -531,13 +532,20 @@ void frmMain::Exporttoexcel()
     dialog.DefaultExt = QStringLiteral("xlsx");
     dialog.Flags = cdlOFNOverwritePrompt | cdlOFNHideReadOnly;
     dialog.FileName = QStringLiteral("Custmor");
+    dialog.InitDir = mainwin::exportFolder();
     if (!dialog.ShowSave())
         return;
     // The local work set, whichever data set this run works on.
-    const db::DatabasePtr source = app::openConnection(app::connStrFor(workSet));
-    if (!source)
+    db::Status opened;
+    const db::DatabasePtr source = app::openConnection(app::connStrFor(workSet), &opened);
+    if (!source) {
+        MsgBox(app::connectionProblemText(opened.error(), workSet), vbCritical | vbOKOnly, QStringLiteral("导出资料"));
         return;
-    mainwin::writeCustomerExport(*source, dialog.FileName);
+    }
+    // A workbook that could not be written is said so; a written one is
+    // where the operator chose, and nothing more is shown.
+    if (const db::Status written = mainwin::writeCustomerExport(*source, dialog.FileName); !written)
+        MsgBox(written.message(), vbCritical | vbOKOnly, QStringLiteral("导出资料"));
 }
 
 void frmMain::gzhpay_Click()
@@ -582,6 +590,10 @@ void frmMain::Label2_Click()
     openWebPage("Web/Site");
 }
 
-// Closing every ticked order at once moves stock and customer balances as
-// the close-order window does; it is built with that window.
-void frmMain::munplhd_Click() {}
+// Closes every ticked order at once; once the run went ahead, every list
+// is rebuilt as the refresh button does.
+void frmMain::munplhd_Click()
+{
+    if (delivery::closeTickedOrders(app::TickedOrders()))
+        command4_Click();
+}

@@ -14,6 +14,7 @@ void frmMain::createTimers()
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(60000);
+    connect(Timer2, &QTimer::timeout, this, &frmMain::Timer2_Timer);
     Timer2->start();
     Timer3 = new QTimer(this);
     Timer3->setObjectName(QStringLiteral("Timer3"));

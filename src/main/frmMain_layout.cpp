@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -423,33 +424,62 @@ void frmMain::LayoutPanes()
 
     // The status row along the bottom: each icon, then the labels that
     // follow it.
-    const int rowTop = innerHeight - 250;
-    auto place = [rowTop](QWidget* control, int left) {
-        setLeft(control, left);
-        setTop(control, rowTop);
+    // An icon larger than its place (in twips) is shown whole within the row.
+    auto loadIcon = [](QLabel* icon, const QString& file, int width, int height) {
+        loadInto(icon, file, QSize(twipsToPixels(width), twipsToPixels(std::min(height, 250))));
     };
-    // An icon larger than its place is shown whole within the row.
-    auto loadIcon = [](QLabel* icon, const QString& file) {
-        loadInto(icon, file, QSize(icon->width(), std::min(icon->height(), twipsToPixels(250))));
+    loadIcon(Image2, QStringLiteral("bmp/IMSmallToolbarGroup.ico"), 495, 375);
+    loadIcon(Image3, QStringLiteral("bmp/IMSmallToolbarCalculate.ico"), 360, 360);
+    loadIcon(Image4, QStringLiteral("bmp/payment.ico"), 495, 375);
+    loadIcon(Image5, QStringLiteral("bmp/MsgManagerButton.ico"), 495, 375);
+    placeStatusRow();
+}
+
+// Each icon and label at its place (in twips: Image2 300, custnum 600,
+// Image3 2000 and SalesNun 300 after it, Image4 5400 and SalesRec 300 after
+// it, Image5 9300, SalesHP 300 after it and RepXJCR 2300 after SalesHP), the
+// row's top 250 above the bottom. A text longer than its place moves what
+// follows to the right, and a row that would still run past the window's
+// edge gets a smaller type; a type taller than the row lifts the row. So
+// the whole row shows on the smallest screen, with the sums of a busy day.
+void frmMain::placeStatusRow()
+{
+    struct Place {
+        QLabel* control;
+        QLabel* after;  // placed relative to this one, else from the left
+        int left;       // twips
     };
-    loadIcon(Image2, QStringLiteral("bmp/IMSmallToolbarGroup.ico"));
-    place(Image2, 300);
-    place(custnum, 600);
-    custnum->resize(twipsToPixels(1455), twipsToPixels(255));
-    loadIcon(Image3, QStringLiteral("bmp/IMSmallToolbarCalculate.ico"));
-    place(Image3, 2000);
-    place(SalesNun, leftOf(Image3) + 300);
-    SalesNun->resize(twipsToPixels(3375), twipsToPixels(375));
-    loadIcon(Image4, QStringLiteral("bmp/payment.ico"));
-    place(Image4, 5400);
-    place(SalesRec, leftOf(Image4) + 300);
-    SalesRec->resize(twipsToPixels(5415), twipsToPixels(255));
-    loadIcon(Image5, QStringLiteral("bmp/MsgManagerButton.ico"));
-    place(Image5, 9300);
-    place(SalesHP, leftOf(Image5) + 300);
-    SalesHP->resize(twipsToPixels(3135), twipsToPixels(255));
-    place(RepXJCR, leftOf(SalesHP) + 2300);
-    RepXJCR->resize(twipsToPixels(4935), twipsToPixels(255));
+    const Place places[] = {
+        {Image2, nullptr, 300}, {custnum, nullptr, 600}, {Image3, nullptr, 2000}, {SalesNun, Image3, 300},
+        {Image4, nullptr, 5400}, {SalesRec, Image4, 300}, {Image5, nullptr, 9300}, {SalesHP, Image5, 300},
+        {RepXJCR, SalesHP, 2300},
+    };
+    const QList<QLabel*> texts = {custnum, SalesNun, SalesRec, SalesHP, RepXJCR};
+    const QWidget* surface = centralWidget();
+    const int gap = twipsToPixels(30);
+    const QFont standard = font();
+    const qreal smallest = std::max<qreal>(6, standard.pointSizeF() - 2);
+
+    QFont type = standard;
+    for (;;) {
+        for (QLabel* label : texts)
+            label->setFont(type);
+        const int rowHeight = std::max(twipsToPixels(250), QFontMetrics(type).height() + 2);
+        const int top = surface->height() - rowHeight;
+        int right = 0;
+        for (const Place& p : places) {
+            const int wanted = p.after ? p.after->x() + twipsToPixels(p.left) : twipsToPixels(p.left);
+            const int left = p.control == Image2 ? wanted : std::max(wanted, right + gap);
+            const bool isText = texts.contains(p.control);
+            const int width = isText ? p.control->fontMetrics().horizontalAdvance(p.control->text()) + 2
+                                     : p.control->pixmap().width();
+            p.control->setGeometry(left, top, width, rowHeight);
+            right = left + width;
+        }
+        if (right <= surface->width() || type.pointSizeF() <= smallest || type.pointSizeF() <= 0)
+            break;
+        type.setPointSizeF(std::max(smallest, type.pointSizeF() - 0.5));
+    }
 }
 
 void frmMain::SizeSplitters()

@@ -96,6 +96,7 @@ void frmMain::loadCustomerGrid(const QString& sql, const QVariantList& params)
         return;
     customerModel()->assign(std::move(*rows));
     custnum->setText(app::customerCountText(customerModel()->rowCount()));
+    placeStatusRow();
     layoutColumns(DataGrid1, {{0, 0}, {1, 1000}, {2, 2000}});
     customerModel()->setColumnAlignment(1, Qt::AlignCenter);
 }
@@ -150,6 +151,7 @@ void frmMain::loadOrderGrid(const QString& sql, const QVariantList& params)
     layoutOrderColumns(datagrid3);
     SalesRec->setText(app::salesRecText(totals));
     SalesHP->setText(app::salesHPText(totals));
+    placeStatusRow();
 }
 
 void frmMain::loadCashSummary()
@@ -159,8 +161,10 @@ void frmMain::loadCashSummary()
     const db::Result<app::CashTotals> totals =
         app::readCashTotals(*app::shared().Conn, app::dateRangeParams(startDate(), endDate()), operatorFilter());
     app::CloseConn();
-    if (totals)
+    if (totals) {
         RepXJCR->setText(app::cashSummaryText(*totals));
+        placeStatusRow();
+    }
 }
 
 QDate frmMain::startDate() const

@@ -21,6 +21,7 @@
 #include "goods/frmGYS.h"
 #include "goods/frmGysAdd.h"
 #include "goods/productmgr.h"
+#include "main/menubarfit.h"
 #include "reports/RepPQTJ.h"
 #include "reports/RepTDMX.h"
 #include "reports/RepYYDS.h"
@@ -294,6 +295,8 @@ void frmMain::buildMenuBar()
     mnuExit = bar->addAction(QStringLiteral("退出系统【&Q】"));
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
     on(mnuExit, [this] { mnuExit_Click(); });
+    // Thirteen top menus: on a 1024-pixel screen they fit only condensed.
+    mainwin::fitMenuBar(bar);
 
     // The order grid's pop-up menu.
     sssssright = new QMenu(QStringLiteral("右键"), this);

@@ -156,7 +156,7 @@ void frmMain::bkdefault_Click()
 
     db::FieldValues fields{{QStringLiteral("menucolor"), QString::number(layout.menucolor)},
                            {QStringLiteral("toolcolor"), QString::number(layout.toolcolor)},
-                           {QStringLiteral("Winsize"), QStringLiteral("0")}};
+                           {QStringLiteral("Winsize"), QString::fromLatin1(db::kDefaultWinsize)}};
     for (const db::LayoutDefault& d : db::operatorLayoutDefaults())
         fields.append({QString::fromLatin1(d.column), d.value});
     storeForOperator(fields);

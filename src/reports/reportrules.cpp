@@ -65,6 +65,17 @@ QString dateCell(const QVariant& stored)
     return moment ? platform::shortDateText(moment->date()) : db::textOf(stored);
 }
 
+QVariantList rangeThroughEndDayParams(const QDate& start, const QDate& end)
+{
+    const db::DateRange range = db::rangeThroughEndDay(start, end);
+    return {range.from, range.through};
+}
+
+QVariantList rangeOfDaysParams(const QDate& start, const QDate& end)
+{
+    return {db::dateText(start), db::dateText(end.addDays(1))};
+}
+
 std::optional<QString> filterChoice(const QString& text)
 {
     const QString choice = text.trimmed();
@@ -98,6 +109,11 @@ QStringList staffChoices(db::Database& db, StaffRole role)
 QStringList productChoices(db::Database& db)
 {
     return choices(db, QStringLiteral("SELECT product AS name FROM product ORDER BY id"));
+}
+
+QString moneySumSql(const QString& column)
+{
+    return QStringLiteral("sum(round(%1 * 10000)) / 10000.0").arg(column);
 }
 
 void Sum::add(const QVariant& value)

@@ -29,6 +29,16 @@ QString dateTimeCell(const QVariant& stored);
 // The date alone, in the short date format.
 QString dateCell(const QVariant& stored);
 
+// The bounds of a date range, to bind to "column >= ? AND column <= ?":
+// from midnight at the start of `start` through midnight at the start of
+// the day after `end`, that midnight included, as the columns that hold a
+// date and a time are tested.
+QVariantList rangeThroughEndDayParams(const QDate& start, const QDate& end);
+// The bounds for a column that holds a day without its time, to bind to
+// "column >= ? AND column < ?": the end day is counted, the day after it
+// never.
+QVariantList rangeOfDaysParams(const QDate& start, const QDate& end);
+
 // The choice of a filter list: none for "全部" or no choice (blanks
 // around the text do not count).
 inline const QString kAllChoice = QStringLiteral("全部");
@@ -51,6 +61,12 @@ private:
     double m_sum = 0;
     double m_carry = 0;
 };
+
+// The select expression that sums a money column exact to its four
+// decimals: each amount in ten-thousandths, a whole number, so that no
+// binary rounding adds up over many orders. A sum of empty values stays
+// empty.
+QString moneySumSql(const QString& column);
 
 // A stored number; none for no value or a text that is no number.
 std::optional<double> numberOf(const QVariant& value);

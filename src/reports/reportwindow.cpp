@@ -243,6 +243,36 @@ bool ReportWindow::exportRows(const QList<QVariantList>& rows, const QString& pa
     return false;
 }
 
+bool ReportWindow::exportQuery(const QString& fileName,
+                               const std::function<db::Result<QList<QVariantList>>(db::Database&)>& rows)
+{
+    const QString path = askExportFile(fileName);
+    if (path.isEmpty())
+        return false;
+    if (!app::OpenConnChecked())
+        return false;
+    const auto read = rows(*app::shared().Conn);
+    app::CloseConn();
+    if (!read) {
+        failed(read.error());
+        return false;
+    }
+    return exportRows(*read, path);
+}
+
+bool ReportWindow::datesValid(const QDateEdit* start, const QDateEdit* end)
+{
+    if (!start->date().isValid()) {
+        platform::MsgBox(QStringLiteral("开始日期非法"), platform::vbOKOnly);
+        return false;
+    }
+    if (!end->date().isValid()) {
+        platform::MsgBox(QStringLiteral("结束日期非法"), platform::vbOKOnly);
+        return false;
+    }
+    return true;
+}
+
 void ReportWindow::failed(const db::Error& error)
 {
     app::tellConnectionProblem(error);

@@ -124,6 +124,15 @@ protected:
     // The query pattern: the rows from A1 into the file chosen by
     // askExportFile, then opened. False when not written (told).
     bool exportRows(const QList<QVariantList>& rows, const QString& path);
+    // The query pattern whole: asks for the file (proposing `fileName`),
+    // reads the rows with `rows` on the shared connection and writes them.
+    // False when cancelled or not done (told).
+    bool exportQuery(const QString& fileName,
+                     const std::function<db::Result<QList<QVariantList>>(db::Database&)>& rows);
+
+    // False, after telling the operator, when a picker holds no date
+    // ("开始日期非法", then "结束日期非法").
+    static bool datesValid(const QDateEdit* start, const QDateEdit* end);
 
     // Tells the operator that a query failed.
     static void failed(const db::Error& error);

@@ -2,7 +2,6 @@
 
 #include "app/connection.h"
 #include "app/module1.h"
-#include "platform/msgbox.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -77,15 +76,8 @@ void repsal::command1_Click()
 
 void repsal::salquery()
 {
-    using namespace platform;
-    if (!Text1->date().isValid()) {
-        MsgBox(QStringLiteral("开始日期非法"), vbOKOnly);
+    if (!datesValid(Text1, Text2))
         return;
-    }
-    if (!Text2->date().isValid()) {
-        MsgBox(QStringLiteral("结束日期非法"), vbOKOnly);
-        return;
-    }
     const SalesView view = tickedView();
     if (!app::OpenConnChecked())
         return;
@@ -107,16 +99,5 @@ void repsal::Image1_Click()
     const SalesView view = tickedView();
     const QDate start = Text1->date();
     const QDate end = Text2->date();
-    const QString path = askExportFile(windowTitle());
-    if (path.isEmpty())
-        return;
-    if (!app::OpenConnChecked())
-        return;
-    const auto rows = reports::salesExportRows(*app::shared().Conn, view, start, end);
-    app::CloseConn();
-    if (!rows) {
-        failed(rows.error());
-        return;
-    }
-    exportRows(*rows, path);
+    exportQuery(windowTitle(), [&](db::Database& db) { return reports::salesExportRows(db, view, start, end); });
 }

@@ -11,20 +11,6 @@ namespace reports {
 
 namespace {
 
-QVariantList rangeParams(const QDate& start, const QDate& end)
-{
-    const db::DateRange range = db::rangeThroughEndDay(start, end);
-    return {range.from, range.through};
-}
-
-// The sum of a money column, exact to its four decimals: each amount in
-// ten-thousandths, a whole number, so that no binary rounding adds up over
-// many orders. A sum of empty values stays empty.
-QString moneySum(const QString& column)
-{
-    return QStringLiteral("sum(round(%1 * 10000)) / 10000.0").arg(column);
-}
-
 // ---- Time views: one sum per day, month or year --------------------------------
 
 QDate periodStart(SalesView view, const QDate& day)
@@ -88,7 +74,7 @@ db::Result<SalesStatistics> periodStatistics(db::Database& db, SalesView view, c
         return out;
     auto statement = db.prepare(QStringLiteral("SELECT count(*), %1, sum(TotalNum) FROM Sales "
                                                "WHERE Sal_DATE >= ? AND Sal_DATE < ? AND Sal_DATE <= ?")
-                                    .arg(moneySum(QStringLiteral("totlemoney"))));
+                                    .arg(moneySumSql(QStringLiteral("totlemoney"))));
     if (!statement)
         return statement.error();
     Sum amount;
@@ -127,17 +113,17 @@ QString groupedSelect(SalesView view)
     switch (view) {
     case SalesView::DeliveryPerson:
         return QStringLiteral("SELECT Sal_YWY, %1, sum(TotalNum), sum(HT), %2, sum(SP) FROM Sales WHERE")
-                   .arg(moneySum(QStringLiteral("totlemoney")), moneySum(QStringLiteral("receivemoney")))
+                   .arg(moneySumSql(QStringLiteral("totlemoney")), moneySumSql(QStringLiteral("receivemoney")))
                + range + QStringLiteral("GROUP BY Sal_YWY ORDER BY Sal_YWY");
     case SalesView::Product:
         return QStringLiteral("SELECT productname, %1, sum(num), sum(Hpnum) FROM SalesMX WHERE")
-                   .arg(moneySum(QStringLiteral("unitprice")))
+                   .arg(moneySumSql(QStringLiteral("unitprice")))
                + range + QStringLiteral("GROUP BY productname ORDER BY productname");
     case SalesView::Customer:
-        return QStringLiteral("SELECT c.KH_KH, %1, sum(s.TotalNum)").arg(moneySum(QStringLiteral("s.totlemoney")))
+        return QStringLiteral("SELECT c.KH_KH, %1, sum(s.TotalNum)").arg(moneySumSql(QStringLiteral("s.totlemoney")))
                + knownCustomers + range + QStringLiteral("GROUP BY c.KH_KH ORDER BY c.KH_KH");
     default:
-        return QStringLiteral("SELECT s.Sal_SKFS, %1, sum(s.TotalNum)").arg(moneySum(QStringLiteral("s.totlemoney")))
+        return QStringLiteral("SELECT s.Sal_SKFS, %1, sum(s.TotalNum)").arg(moneySumSql(QStringLiteral("s.totlemoney")))
                + knownCustomers + range + QStringLiteral("GROUP BY s.Sal_SKFS ORDER BY s.Sal_SKFS");
     }
 }
@@ -256,7 +242,7 @@ db::Result<SalesStatistics> salesStatistics(db::Database& db, SalesView view, co
 {
     if (isTimeView(view))
         return periodStatistics(db, view, start, end);
-    return groupedStatistics(db, view, rangeParams(start, end));
+    return groupedStatistics(db, view, rangeThroughEndDayParams(start, end));
 }
 
 QString amountTotalText(double amount)
@@ -277,9 +263,9 @@ QString profitTotalText(SalesView view, double profit)
 db::Result<QList<QVariantList>> salesExportRows(db::Database& db, SalesView view, const QDate& start,
                                                 const QDate& end)
 {
-    const QString money = moneySum(QStringLiteral("totlemoney"));
+    const QString money = moneySumSql(QStringLiteral("totlemoney"));
     const QString orderSums = QStringLiteral("%1, sum(TotalNum), sum(HT), %2 FROM Sales WHERE Sal_DATE >= ? AND Sal_DATE <= ? ")
-                                  .arg(money, moneySum(QStringLiteral("receivemoney")));
+                                  .arg(money, moneySumSql(QStringLiteral("receivemoney")));
     QString sql;
     switch (view) {
     case SalesView::Year:
@@ -297,18 +283,18 @@ db::Result<QList<QVariantList>> salesExportRows(db::Database& db, SalesView view
     case SalesView::Product:
         sql = QStringLiteral("SELECT productname, %1, sum(num) FROM SalesMX WHERE Sal_DATE >= ? AND Sal_DATE <= ? "
                              "GROUP BY productname ORDER BY productname")
-                  .arg(moneySum(QStringLiteral("unitprice")));
+                  .arg(moneySumSql(QStringLiteral("unitprice")));
         break;
     case SalesView::Customer:
     case SalesView::PaymentMethod: {
         const QString name = view == SalesView::Customer ? QStringLiteral("c.KH_KH") : QStringLiteral("s.Sal_SKFS");
         sql = QStringLiteral("SELECT %1, %2, sum(s.TotalNum) FROM Sales s JOIN company c ON c.KH_NO = s.KH_NO "
                              "WHERE c.KH_ID <> 1 AND s.Sal_DATE >= ? AND s.Sal_DATE <= ? GROUP BY %1 ORDER BY %1")
-                  .arg(name, moneySum(QStringLiteral("s.totlemoney")));
+                  .arg(name, moneySumSql(QStringLiteral("s.totlemoney")));
         break;
     }
     }
-    auto rows = db.query(sql, rangeParams(start, end));
+    auto rows = db.query(sql, rangeThroughEndDayParams(start, end));
     if (!rows)
         return rows.error();
     QList<QVariantList> out;
@@ -341,7 +327,7 @@ LineSelect lineSelect(const QString& columns, const LineFilter& filter, const QS
     select.sql = QStringLiteral("SELECT ") + columns
                  + QStringLiteral(" FROM SalesMX m JOIN Sales s ON s.indexflag = m.indexflag "
                                   "JOIN company c ON c.KH_NO = s.KH_NO WHERE m.Sal_DATE >= ? AND m.Sal_DATE <= ?");
-    select.params = rangeParams(filter.start, filter.end);
+    select.params = rangeThroughEndDayParams(filter.start, filter.end);
     if (const auto product = filterChoice(filter.product)) {
         select.sql += QStringLiteral(" AND m.productname = ?");
         select.params.append(*product);

@@ -138,18 +138,111 @@ private slots:
         QCOMPARE(platform::MsgBoxHook::count(), 0);
     }
 
-    void missingWorkSetIsReportedAndRefusesEveryName()
+    // A work set that cannot be read is named with its cause in the first
+    // message, and no log-in is offered on it; the practice set still is.
+    // Nothing is written to the file.
+    void unreadableWorkSetIsNamedAndOffersNoLogIn_data()
     {
-        QFile::remove(home->workSet());
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QStringList>("told");
+        const QStringList damaged = {QStringLiteral("已损坏"), QStringLiteral("Vostrel"), QStringLiteral("数据恢复")};
+        QTest::newRow("missing") << QStringLiteral("missing") << QStringList{QStringLiteral("找不到数据库文件")};
+        QTest::newRow("cut to its first page") << QStringLiteral("first page") << damaged;
+        QTest::newRow("last 500 bytes lost") << QStringLiteral("tail") << damaged;
+        QTest::newRow("not a database") << QStringLiteral("garbage") << damaged;
+    }
+
+    void unreadableWorkSetIsNamedAndOffersNoLogIn()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QStringList, told);
+        {
+            // Enough rows that the operators do not all sit on the first pages.
+            auto conn = home->open();
+            exec(*conn, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                                       "INSERT INTO sys_user (user_name) SELECT 'clerk' || i FROM n"));
+            exec(*conn, QStringLiteral("INSERT INTO LDKH (RQ, WavFile) VALUES ('2000-01-01 00:00:00', 'x.wav')"));
+            setStation(*conn, QStringLiteral("DelRecDay"), QStringLiteral("0"));
+        }
+        {
+            auto practice = openFile(home->practiceSet());
+            addOperator(*practice, QStringLiteral("trainee"), QVariant());
+        }
+        const QString file = home->workSet();
+        QByteArray bytes;
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            bytes = f.readAll();
+        }
+        if (damage == QLatin1String("missing")) {
+            QVERIFY(QFile::remove(file));
+        } else {
+            if (damage == QLatin1String("first page"))
+                bytes.truncate(db::Database::kNewPageSize);
+            else if (damage == QLatin1String("tail"))
+                bytes.chop(500);
+            else
+                bytes = QByteArray(8192, 'x');
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(f.write(bytes), bytes.size());
+        }
+
         frmLogin* w = openLogin();
         QCOMPARE(platform::MsgBoxHook::count(), 1);
-        QCOMPARE(platform::MsgBoxHook::last().prompt, QStringLiteral("打开数据库文件错误!"));
+        const QString prompt = platform::MsgBoxHook::last().prompt;
+        QVERIFY2(prompt.contains(QDir::toNativeSeparators(file)), qPrintable(prompt));
+        for (const QString& part : told)
+            QVERIFY2(prompt.contains(part), qPrintable(prompt));
+        if (damage != QLatin1String("missing"))
+            QVERIFY2(prompt.contains(QDir::toNativeSeparators(home->file(QStringLiteral("bak")))), qPrintable(prompt));
         QCOMPARE(w->Text1->count(), 0);
-        QVERIFY(!QFile::exists(home->workSet()));  // nothing created in its place
+        QVERIFY(!w->command1->isEnabled());
 
+        // Enter in the password box asks nothing more and lets nobody in.
+        w->Text1->setEditText(QStringLiteral("system"));
+        QTest::keyClick(w->Text2, Qt::Key_Return);
+        QCOMPARE(platform::MsgBoxHook::count(), 1);
+        QVERIFY(app::shared().UserName.isEmpty());
+
+        // The practice set is offered as usual.
+        apptest::clickOption(w->Option1[1]);
+        QCOMPARE(comboItems(w->Text1), (QStringList{"system", "trainee"}));
+        QVERIFY(w->command1->isEnabled());
+        QCOMPARE(platform::MsgBoxHook::count(), 1);
+        // Back on the work set, it is named again.
+        apptest::clickOption(w->Option1[0]);
+        QCOMPARE(platform::MsgBoxHook::count(), 2);
+        QVERIFY(!w->command1->isEnabled());
+
+        // Not one byte written, no journal left beside it.
+        if (damage == QLatin1String("missing")) {
+            QVERIFY(!QFile::exists(file));
+        } else {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.readAll() == bytes);
+        }
+        QVERIFY(!QFile::exists(file + QStringLiteral("-journal")));
+    }
+
+    // Should the work set become unreadable between the list and the
+    // log-in, the attempt says why instead of "no such operator".
+    void logInOnAnUnreadableSetSaysWhy()
+    {
+        frmLogin* w = openLogin();
+        QVERIFY(w->command1->isEnabled());
+        QFile f(home->workSet());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
         logInWith(w, QStringLiteral("system"), QString());
-        QCOMPARE(platform::MsgBoxHook::last().prompt, QStringLiteral("用户名不存在,系统默认帐号选system，密码为空"));
-        QVERIFY(app::forms::existing<frmLogin>());
+        QCOMPARE(platform::MsgBoxHook::count(), 1);
+        QVERIFY(platform::MsgBoxHook::last().prompt.contains(QStringLiteral("已损坏")));
+        QCOMPARE(platform::MsgBoxHook::last().title, QStringLiteral("用户登录"));
+        QVERIFY(!w->command1->isEnabled());
+        QVERIFY(app::shared().UserName.isEmpty());
     }
 
     void optionButtonsListTheChosenSet()
@@ -286,7 +379,7 @@ private slots:
         QCOMPARE(m.UserLayout.pctVerWidth, qint16(5000));
         QCOMPARE(m.UserLayout.pctHorTop, qint16(0));  // beyond 16 bits
         QCOMPARE(m.UserLayout.Dg1heigh, qint16(285));
-        QCOMPARE(m.UserLayout.Dg2heigh, qint16(0));   // missing
+        QCOMPARE(m.UserLayout.Dg2heigh, qint16(300));  // not written: the default
         QCOMPARE(m.UserLayout.DG2ColSJwith, qint16(1995));
         QCOMPARE(m.UserLayout.DG1ColDZwith, qint16(2430));
         QCOMPARE(m.UserLayout.menucolor, qint32(16445950));
@@ -541,7 +634,7 @@ private slots:
             exec(*conn, QStringLiteral("INSERT INTO LDKH (RQ, WavFile) VALUES ('2000-01-01 00:00:00', 'x.wav')"));
         }
         const app::login::StartupResult r = app::login::startUp(app::shared(), home->path(), QDate(2024, 3, 10));
-        QVERIFY(!r.openFailed);
+        QVERIFY(!r.openFailed());
         QCOMPARE(r.purged.unlinked, 0);
         QCOMPARE(home->open()->scalar(QStringLiteral("SELECT WavFile FROM LDKH"))->toString(),
                  QStringLiteral("x.wav"));

@@ -71,4 +71,21 @@ void makeDatabase(const QString& path, const QString& key, const QString& script
         qFatal("fixture script failed: %s", qPrintable(s.message()));
 }
 
+QByteArray damagedBackup(const QString& workSet, const QString& key)
+{
+    {
+        db::Database conn;
+        if (!conn.open(workSet, key))
+            qFatal("cannot open %s", qPrintable(workSet));
+        run(conn,
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                           "INSERT INTO Sales (Sal_NO, KH_NO, Sal_DATE, Odstate) "
+                           "SELECT 'B-' || i, 'K1', '2024-03-01 08:00:00', 2 FROM n"),
+            {});
+    }
+    QByteArray bytes = readAll(workSet);
+    bytes.chop(500);
+    return bytes;
+}
+
 } // namespace fixtures

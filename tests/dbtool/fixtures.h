@@ -20,5 +20,8 @@ QByteArray readAll(const QString& path);
 void writeAll(const QString& path, const QByteArray& bytes);
 // A keyed database file holding only the given statements' tables.
 void makeDatabase(const QString& path, const QString& key, const QString& script);
+// A backup of the work set `workSet` (keyed with `key`, given a few hundred
+// orders first) that lost its last 500 bytes, as a copy cut short leaves it.
+QByteArray damagedBackup(const QString& workSet, const QString& key);
 
 } // namespace fixtures

@@ -171,6 +171,7 @@ private slots:
         QTest::newRow("other password") << QStringLiteral("password");
         QTest::newRow("other tables") << QStringLiteral("tables");
         QTest::newRow("missing file") << QStringLiteral("missing");
+        QTest::newRow("backup that lost its last 500 bytes") << QStringLiteral("cut");
     }
 
     void restoreRefusesWhatIsNotADatabaseOfTheSystem()
@@ -184,12 +185,17 @@ private slots:
             QVERIFY(QFile::copy(folder.workSet(), source));
         else if (kind == QLatin1String("tables"))
             makeDatabase(source, kKey, QStringLiteral("CREATE TABLE company (KH_ID INTEGER); CREATE TABLE Sales (x)"));
+        else if (kind == QLatin1String("cut"))
+            writeAll(source, damagedBackup(folder.workSet(), kKey));
         const QByteArray before = readAll(folder.workSet());
 
         const QString key = kind == QLatin1String("password") ? QStringLiteral("another key") : kKey;
         const db::Status s = vostrel::restoreFrom(source, folder.workSet(), key);
         QVERIFY(!s.ok());
         QVERIFY(s.message().contains(QStringLiteral("数据库未恢复")));
+        if (kind == QLatin1String("cut"))
+            QVERIFY2(s.message().contains(QStringLiteral("损坏")) || s.message().contains(QStringLiteral("无法读取")),
+                     qPrintable(s.message()));
         QCOMPARE(readAll(folder.workSet()), before);
     }
 

@@ -158,6 +158,14 @@ private slots:
 
         {
             auto conn = folder.open();
+            // Every index of a new data set, which the lists are measured with.
+            for (const QString& sql : db::indexSql(db::DataFile::WorkSet)) {
+                const QString name = sql.section(u' ', 5, 5);
+                QVERIFY2(count(*conn, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = '%1'")
+                                          .arg(name))
+                             == 1,
+                         qPrintable(sql));
+            }
             // Each added column carries the declaration of a new data set,
             // each created table the same statement.
             for (const QString& name : kNewColumns) {
@@ -170,6 +178,10 @@ private slots:
             QCOMPARE(chargeKinds(*conn),
                      (QStringList{"支出/修车费", "支出/员工工资", "支出/加油费", "收入/卖废品"}));
             checkSettingsReset(*conn, 2);
+            // An operator added afterwards, as the operators window writes
+            // one (no layout, no colours), starts from the defaults too.
+            QVERIFY(conn->exec(QStringLiteral("INSERT INTO sys_user (user_name, permission) VALUES ('新员工', 0)")));
+            checkSettingsReset(*conn, 3);
             QCOMPARE(conn->scalar(QStringLiteral("SELECT leftmargin FROM DriveInfo WHERE kh_name = 'second'"))->isNull(),
                      true);
             // The cylinder register and the inspections number their rows.
@@ -185,7 +197,7 @@ private slots:
         QVERIFY(second.skipped.isEmpty());
         auto conn = folder.open();
         QCOMPARE(chargeKinds(*conn).size(), 4);
-        checkSettingsReset(*conn, 2);
+        checkSettingsReset(*conn, 3);
     }
 
     void columnOfOtherLetterCaseIsSkipped()

@@ -4,6 +4,7 @@
 #include "db/connstr.h"
 #include "dbtool/Form1.h"
 #include "dbtool/Form2.h"
+#include "dbtool/maintenance.h"
 #include "fixtures.h"
 #include "platform/dateformats.h"
 #include "platform/dialogs.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -124,19 +126,48 @@ private slots:
         QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("Tmp.dat"))));
     }
 
-    void refusedCompactionShowsWhyAndChangesNothing()
+    // A compaction killed mid-way leaves its copy in Tmp.dat. The tool does
+    // not remove it, but says what it is and how to go on.
+    void aLeftoverOfAnInterruptedCompactionIsExplained()
     {
         testenv::ProgramFolder folder;
         addBrokenRows(folder.workSet());
-        writeAll(folder.file(QStringLiteral("Tmp.dat")), "leftover");
+        const QString tmp = folder.file(QStringLiteral("Tmp.dat"));
+        {
+            // The compaction, another process, gets as far as its copy and
+            // waits there for this station's write; then it is killed.
+            auto station = openFile(folder.workSet());
+            QVERIFY(station->begin());
+            QProcess compaction;
+            compaction.start(QCoreApplication::applicationFilePath(),
+                             {QStringLiteral("--compact"), folder.workSet(), tmp});
+            QVERIFY(compaction.waitForStarted());
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(tmp), 4000);
+            compaction.kill();
+            QVERIFY(compaction.waitForFinished());
+            QVERIFY(station->rollback());
+        }
+        const QByteArray leftover = readAll(tmp);
         const QByteArray before = readAll(folder.workSet());
         Form1 w;
         w.Command1->click();
         QCOMPARE(MsgBoxHook::count(), 1);
-        QVERIFY(!MsgBoxHook::last().prompt.contains(QStringLiteral("成功")));
-        QVERIFY(MsgBoxHook::last().prompt.contains(QStringLiteral("Tmp.dat")));
+        const QString prompt = MsgBoxHook::last().prompt;
+        for (const QString& part : {QDir::toNativeSeparators(tmp), QStringLiteral("中断"), QStringLiteral("不是数据库"),
+                                    QStringLiteral("删除"), QDir::toNativeSeparators(folder.workSet())})
+            QVERIFY2(prompt.contains(part), qPrintable(prompt));
+        QVERIFY(!prompt.contains(QStringLiteral("成功")));
         QCOMPARE(readAll(folder.workSet()), before);
-        QCOMPARE(readAll(folder.file(QStringLiteral("Tmp.dat"))), QByteArray("leftover"));
+        QCOMPARE(readAll(tmp), leftover);
+        QCOMPARE(brokenRows(folder.workSet()), 2);
+
+        // As the message says: once it is deleted, the compaction runs.
+        QVERIFY(QFile::remove(tmp));
+        w.Command1->click();
+        QCOMPARE(MsgBoxHook::count(), 2);
+        QVERIFY(MsgBoxHook::last().prompt.endsWith(QStringLiteral("数据已成功压缩和修复。")));
+        QCOMPARE(brokenRows(folder.workSet()), 0);
+        QVERIFY(!QFileInfo::exists(tmp));
     }
 
     void backupCopiesTheWorkSet()
@@ -182,11 +213,19 @@ private slots:
         QCOMPARE(orderNumbers(folder.workSet()), QStringLiteral("A-1"));
     }
 
+    void restoreRefusesAFileThatIsNoDatabase_data()
+    {
+        QTest::addColumn<bool>("damagedBackup");
+        QTest::newRow("a text file") << false;
+        QTest::newRow("a backup that lost its end") << true;
+    }
+
     void restoreRefusesAFileThatIsNoDatabase()
     {
+        QFETCH(bool, damagedBackup);
         testenv::ProgramFolder folder;
         const QString chosen = folder.file(QStringLiteral("notes.kld"));
-        writeAll(chosen, "not a database");
+        writeAll(chosen, damagedBackup ? fixtures::damagedBackup(folder.workSet(), kKey) : QByteArray("not a database"));
         const QByteArray before = readAll(folder.workSet());
         DialogHook::queueFileName(chosen);
         Form1 w;
@@ -351,5 +390,17 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowsTest)
+int main(int argc, char** argv)
+{
+    // Started again by a test as a compaction to be killed halfway.
+    if (argc == 4 && qstrcmp(argv[1], "--compact") == 0)
+        return vostrel::compactAndRepair(QFile::decodeName(argv[2]), QFile::decodeName(argv[3]),
+                                         qEnvironmentVariable("KELN_DB_PASSWORD"))
+                   .ok()
+                   ? 0
+                   : 1;
+    QApplication app(argc, argv);
+    WindowsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_windows.moc"

@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLabel>
 
 using app::shared;
@@ -136,6 +138,59 @@ private slots:
         platform::WorkbookReader book;
         QVERIFY(book.load(path));
         QCOMPARE(book.sheet(0)->text(1, 0), QStringLiteral("0001"));
+    }
+
+    // A workbook that cannot be written is said so, with the file and the
+    // cause; nothing is left behind.
+    void aFailedExportSaysWhereAndWhy_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("no such folder") << QStringLiteral("不存在的文件夹") << QStringLiteral("不存在");
+        QTest::newRow("a file where the folder should be") << QStringLiteral("file.txt") << QStringLiteral("不是文件夹");
+    }
+
+    void aFailedExportSaysWhereAndWhy()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, cause);
+        QFile plain(target(QStringLiteral("file.txt")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        m_fx.addCustomer(QStringLiteral("0001"));
+        const QString path = target(folder + QStringLiteral("/客户.xlsx"));
+        DialogHook::queueFileName(path);
+        m_fx.frm->Exporttoexcel();
+
+        QCOMPARE(MsgBoxHook::count(), 2);  // the warning, then the failure
+        const QString prompt = MsgBoxHook::last().prompt;
+        QVERIFY2(prompt.contains(QDir::toNativeSeparators(path)), qPrintable(prompt));
+        QVERIFY2(prompt.contains(cause), qPrintable(prompt));
+        QCOMPARE(MsgBoxHook::last().title, QStringLiteral("导出资料"));
+        QCOMPARE(MsgBoxHook::last().style, int(platform::vbCritical));
+        QVERIFY(!QFileInfo::exists(path));
+    }
+
+    // The save dialog starts in the documents folder, or at home where
+    // there is none; never in whatever folder the program runs in.
+    void theSaveDialogOpensInTheDocumentsFolder()
+    {
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qunsetenv("XDG_CONFIG_HOME");
+        const QString documents = QDir(home.path()).filePath(QStringLiteral("Documents"));
+        QVERIFY(QDir().mkpath(documents));
+        for (const QString& expected : {documents, home.path()}) {
+            DialogHook::queueCancel();
+            m_fx.frm->Exporttoexcel();
+            QCOMPARE(QDir::cleanPath(DialogHook::last().initialDir), QDir::cleanPath(expected));
+            QDir(documents).removeRecursively();
+        }
+        qputenv("HOME", oldHome);
+        if (!oldConfig.isEmpty())
+            qputenv("XDG_CONFIG_HOME", oldConfig);
     }
 
     void orderListExportFollowsTheGridsOrder()

@@ -1,7 +1,11 @@
 // The main window's start-up without the caller-ID box's library (this
 // program never loads it): the second-copy guard, rights, caption, operator
 // list, the operator's layout and colours, the lists and the timers.
+#include "app/frmLogin.h"
+#include "app/from1.h"
 #include "app/lists.h"
+#include "db/schema.h"
+#include "main/program.h"
 #include "app/tablemodel.h"
 #include "platform/settings.h"
 #include "platform/singleinstance.h"
@@ -10,13 +14,16 @@
 #include "startup_fixture.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -283,11 +290,11 @@ private slots:
         QCOMPARE(frm->pctHorizontalSlider->y(), twipsToPixels(4200));
     }
 
-    // An account added in the operators window has no layout stored.
-    void anOperatorWithoutALayoutStillSeesTheRows()
+    // A row height stored as 0 would hide every row: the grids keep their own.
+    void aStoredZeroRowHeightStillShowsTheRows()
     {
         m_fx.prepare();
-        m_fx.setUserFields({{QStringLiteral("Dg1heigh"), QVariant()}, {QStringLiteral("Dg2heigh"), QVariant()}});
+        m_fx.setUserFields({{QStringLiteral("Dg1heigh"), 0}, {QStringLiteral("Dg2heigh"), 0}});
         m_fx.logIn();
         QCOMPARE(app::shared().UserLayout.Dg1heigh, qint16(0));
         frmMain* frm = m_fx.load();
@@ -295,6 +302,93 @@ private slots:
         QVERIFY(standard > 1);
         QCOMPARE(frm->DataGrid1->verticalHeader()->defaultSectionSize(), standard);
         QCOMPARE(frm->DataGrid2->verticalHeader()->defaultSectionSize(), standard);
+    }
+
+    // An operator added in the operators window and logged in through the
+    // log-in window gets the default colours, panes and rows, and keeps them
+    // at exit; so does the row of an operator added before the layout
+    // columns had defaults, which holds nothing there.
+    void aNewOperatorWorksInTheDefaultLayout_data()
+    {
+        QTest::addColumn<bool>("rowWithoutLayout");
+        QTest::newRow("added in the operators window") << false;
+        QTest::newRow("row holding no layout") << true;
+    }
+
+    void aNewOperatorWorksInTheDefaultLayout()
+    {
+        QFETCH(bool, rowWithoutLayout);
+        m_fx.prepare();
+        const QString name = QStringLiteral("新员工");
+        app::shared().ConnStr = app::connStrFor(m_fx.folder->workSet());
+        app::shared().UserRights = StartupFixture::kAllRights;
+        from1* operators = app::forms::show<from1>();
+        operators->User_name->setText(name);
+        operators->User_pwd->setText(QStringLiteral("pw"));
+        operators->b_cust->setChecked(true);
+        QTest::mouseClick(operators->command1, Qt::LeftButton);
+        QCOMPARE(platform::MsgBoxHook::last().prompt, QStringLiteral("用户已成功加入"));
+        app::forms::unload(operators);
+        if (rowWithoutLayout) {
+            auto conn = m_fx.open();
+            QStringList blanks;
+            for (const db::LayoutDefault& d : db::operatorLayoutDefaults())
+                blanks << QStringLiteral("%1 = NULL").arg(QString::fromLatin1(d.column));
+            blanks << QStringLiteral("menucolor = ''") << QStringLiteral("toolcolor = NULL")
+                   << QStringLiteral("Winsize = NULL");
+            QVERIFY(conn->exec(QStringLiteral("UPDATE sys_user SET %1 WHERE user_name = ?").arg(blanks.join(u',')),
+                               {name}));
+        }
+
+        app::resetShared();
+        app::setLoginHandOver(&mainwin::openMainWindow);
+        frmLogin* login = app::forms::show<frmLogin>();
+        login->Text1->setEditText(name);
+        login->Text2->setText(QStringLiteral("pw"));
+        QTest::mouseClick(login->command1, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(app::forms::existing<frmMain>(), 5000);
+        app::setLoginHandOver({});
+        m_fx.frm = app::forms::existing<frmMain>();
+        frmMain* frm = m_fx.frm;
+        QCOMPARE(app::shared().UserName, name);
+        QCOMPARE(app::shared().Winsize, QStringLiteral("0"));
+        frm->setWindowState(Qt::WindowNoState);
+        m_fx.show();
+
+        // The toolbar and the menu bar in their colours, not black.
+        const QColor toolbar = platform::colorFromNumber(16445950);
+        const QColor menuBar = platform::colorFromNumber(14866937);
+        QCOMPARE(frm->toolbarColor(), toolbar);
+        QCOMPARE(frm->menuBarColor(), menuBar);
+        const QImage toolbarImage = frm->findChild<QToolBar*>(QStringLiteral("Toolbar1"))->grab().toImage();
+        QCOMPARE(toolbarImage.pixelColor(toolbarImage.width() - 3, toolbarImage.height() / 2), toolbar);
+        const QImage menuImage = frm->menuBar()->grab().toImage();
+        QCOMPARE(menuImage.pixelColor(menuImage.width() - 3, menuImage.height() / 2), menuBar);
+        // Three panes, each with room for its grid.
+        QCOMPARE(frm->pctVerticalSlider->x(), twipsToPixels(5740));
+        QCOMPARE(frm->pctHorizontalSlider->y(), twipsToPixels(5805));
+        for (const QWidget* pane : {frm->fraLeft, frm->fraRight, frm->fraBottom})
+            QVERIFY2(pane->width() > 100 && pane->height() > 100, qPrintable(pane->objectName()));
+        QCOMPARE(frm->DataGrid1->verticalHeader()->defaultSectionSize(), twipsToPixels(285));
+        QCOMPARE(frm->DataGrid2->verticalHeader()->defaultSectionSize(), twipsToPixels(300));
+
+        // What the exit stores is that layout.
+        m_fx.close();
+        auto conn = m_fx.open();
+        auto stored = conn->queryOne(QStringLiteral("SELECT * FROM sys_user WHERE user_name = ?"), {name});
+        QVERIFY(stored && stored->has_value());
+        const db::Row& row = **stored;
+        // (in whole pixels, as the window shows them)
+        QCOMPARE(row.toInt(u"pctVerWidth"), platform::pixelsToTwips(twipsToPixels(5740)));
+        QCOMPARE(row.toInt(u"pctHorTop"), platform::pixelsToTwips(twipsToPixels(5805)));
+        QCOMPARE(row.toInt(u"Dg1heigh"), platform::pixelsToTwips(twipsToPixels(285)));
+        QCOMPARE(row.toInt(u"Dg2heigh"), platform::pixelsToTwips(twipsToPixels(300)));
+        // The exit stores no colours: a new row holds the defaults, an
+        // older one stays empty and reads as the defaults at the next log-in.
+        if (!rowWithoutLayout) {
+            QCOMPARE(row.text(u"menucolor"), QStringLiteral("16445950"));
+            QCOMPARE(row.text(u"toolcolor"), QStringLiteral("14866937"));
+        }
     }
 
     void storedColoursAreApplied()

@@ -1,0 +1,188 @@
+#include "secondstation.h"
+
+#include "db/database.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <QUuid>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace testenv {
+
+namespace {
+
+constexpr const char* kSwitch = "--second-station";
+constexpr const char* kKeyVariable = "KELN_SECOND_STATION_KEY";
+constexpr int kWaitMs = 20000;
+// A Writer's pause between two saves.
+constexpr int kWriterPauseMs = 2;
+// How long a Bursts transaction keeps the whole file locked, and the pause
+// before the next one.
+constexpr int kBurstMs = 200;
+constexpr int kBurstPauseMs = 100;
+// A station whose test program is gone ends by itself.
+constexpr qint64 kLifetimeMs = 60000;
+
+const char* roleName(SecondStation::Role role)
+{
+    switch (role) {
+    case SecondStation::Role::Writer:
+        return "writer";
+    case SecondStation::Role::Bursts:
+        return "bursts";
+    case SecondStation::Role::Holder:
+        return "holder";
+    }
+    return "";
+}
+
+void say(const char* line)
+{
+    std::fputs(line, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// One save. The first save tells the test it has begun: a Writer once it
+// is written, Bursts while the file is locked, so the test's first open
+// meets the lock.
+bool writeOnce(db::Database& conn, int n, bool wholeFile)
+{
+    if (!conn.execScript(wholeFile ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN IMMEDIATE")))
+        return false;
+    if (wholeFile) {
+        if (n == 0)
+            say("ready");
+        QThread::msleep(kBurstMs);
+    }
+    auto written = conn.exec(QStringLiteral("INSERT INTO Tv_Cidlist (\"DateTime\", CallerID, Contant) VALUES (?, ?, ?)"),
+                             {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                              QStringLiteral("555%1").arg(n), QStringLiteral("second station")});
+    if (!written || !conn.commit()) {
+        (void)conn.rollback();
+        return false;
+    }
+    return true;
+}
+
+int station(const QString& role, const QString& file, const QString& stopFile)
+{
+    db::Database conn;
+    if (db::Status s = conn.open(file, qEnvironmentVariable(kKeyVariable)); !s) {
+        std::fprintf(stderr, "second station: %s\n", qPrintable(s.message()));
+        return 2;
+    }
+    const pid_t parent = ::getppid();
+    QElapsedTimer alive;
+    alive.start();
+    const auto stopped = [&] {
+        return QFileInfo::exists(stopFile) || ::getppid() != parent || alive.hasExpired(kLifetimeMs);
+    };
+    if (role == QLatin1String("holder")) {
+        if (!conn.execScript(QStringLiteral("BEGIN EXCLUSIVE")))
+            return 3;
+        say("ready");
+        while (!stopped())
+            QThread::msleep(5);
+        (void)conn.rollback();
+        say("0");
+        return 0;
+    }
+    const bool wholeFile = role == QLatin1String("bursts");
+    int committed = 0;
+    int failed = 0;
+    while (!stopped()) {
+        if (writeOnce(conn, committed, wholeFile)) {
+            if (++committed == 1 && !wholeFile)
+                say("ready");
+        } else {
+            ++failed;
+        }
+        QThread::msleep(wholeFile ? kBurstPauseMs : kWriterPauseMs);
+    }
+    if (committed == 0)
+        say("none");
+    std::printf("%d\n", failed ? -1 : committed);
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace
+
+int runAsSecondStation(int argc, char** argv)
+{
+    if (argc != 5 || std::strcmp(argv[1], kSwitch) != 0)
+        return -1;
+    return station(QString::fromLocal8Bit(argv[2]), QFile::decodeName(argv[3]), QFile::decodeName(argv[4]));
+}
+
+SecondStation::~SecondStation()
+{
+    if (m_process.state() != QProcess::NotRunning)
+        (void)stop();
+}
+
+bool SecondStation::start(Role role, const QString& file, const QString& key)
+{
+    m_stopFile = QDir::temp().filePath(QStringLiteral("keln-station-%1.stop").arg(QUuid::createUuid().toString(QUuid::Id128)));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kKeyVariable), key);
+    m_process.setProcessEnvironment(env);
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.start(QCoreApplication::applicationFilePath(),
+                    {QString::fromLatin1(kSwitch), QString::fromLatin1(roleName(role)), file, m_stopFile});
+    if (!m_process.waitForStarted(kWaitMs)) {
+        m_error = m_process.errorString();
+        return false;
+    }
+    while (!m_process.canReadLine()) {
+        if (!m_process.waitForReadyRead(kWaitMs)) {
+            m_error = QString::fromLocal8Bit(m_process.readAllStandardError());
+            if (m_error.isEmpty())
+                m_error = QStringLiteral("the second station did not answer");
+            return false;
+        }
+    }
+    const QByteArray line = m_process.readLine().trimmed();
+    if (line != "ready") {
+        m_error = QString::fromLocal8Bit(line + ' ' + m_process.readAllStandardError());
+        return false;
+    }
+    return true;
+}
+
+int SecondStation::stop()
+{
+    if (m_process.state() == QProcess::NotRunning && m_stopFile.isEmpty())
+        return -1;
+    QFile stop(m_stopFile);
+    (void)stop.open(QIODevice::WriteOnly);
+    stop.close();
+    if (!m_process.waitForFinished(kWaitMs)) {
+        m_process.kill();
+        m_process.waitForFinished(kWaitMs);
+        QFile::remove(m_stopFile);
+        m_error = QStringLiteral("the second station did not stop");
+        return -1;
+    }
+    QFile::remove(m_stopFile);
+    m_stopFile.clear();
+    const QList<QByteArray> lines = m_process.readAllStandardOutput().trimmed().split('\n');
+    bool ok = false;
+    const int committed = lines.isEmpty() ? -1 : lines.last().trimmed().toInt(&ok);
+    if (!ok || m_process.exitCode() != 0) {
+        m_error = QString::fromLocal8Bit(m_process.readAllStandardError());
+        return -1;
+    }
+    return committed;
+}
+
+} // namespace testenv
