@@ -57,8 +57,8 @@ void fillLine(ProductLineWindow& window, bool purchase, int line, const PickedPr
     setBoxText(window.lineControl(QStringLiteral("Hpnum"), line), one);
 }
 
-// A new line under `line`: buttons 100 twips below the button above, boxes
-// directly under the box above, every box empty but the commission "0".
+// A new line under `line`, placed as the window places its lines, every box
+// empty but the commission and the residue refund "0".
 void addLineBelow(ProductLineWindow& window, int line)
 {
     struct Element {
@@ -69,7 +69,7 @@ void addLineBelow(ProductLineWindow& window, int line)
     static const Element elements[] = {
         {"command3", true, nullptr}, {"dels", true, nullptr}, {"product", false, ""}, {"Price", false, ""},
         {"description", false, ""},  {"num", false, ""},      {"TotalSM", false, ""}, {"Hpnum", false, ""},
-        {"SalTC", false, "0"},
+        {"SalTC", false, "0"},      {"TC", false, "0"},
     };
     for (const Element& e : elements) {
         const QString array = QString::fromLatin1(e.array);
@@ -79,8 +79,7 @@ void addLineBelow(ProductLineWindow& window, int line)
         QWidget* added = window.addLineControl(array, line + 1);
         if (!added)
             continue;
-        const int gap = e.button ? platform::twipsToPixels(100) : 0;
-        added->move(added->x(), above->y() + above->height() + gap);
+        window.placeAddedControl(added, above, e.button);
         if (e.text)
             setBoxText(added, QString::fromUtf8(e.text));
         added->show();
@@ -88,6 +87,12 @@ void addLineBelow(ProductLineWindow& window, int line)
 }
 
 } // namespace
+
+void ProductLineWindow::placeAddedControl(QWidget* added, const QWidget* above, bool button)
+{
+    const int gap = button ? platform::twipsToPixels(100) : 0;
+    added->move(added->x(), above->y() + above->height() + gap);
+}
 
 void AddPickedProductLine(const PickedProduct& picked, QWidget* picker)
 {

@@ -33,12 +33,16 @@ public:
     virtual QLineEdit* selIndexBox() const = 0;
     // Element `line` of the control array named `array` ("command3", "dels",
     // "product", "Price", "description", "num", "TotalSM", "Hpnum",
-    // "SalTC"); null when the window has no such array or element.
+    // "SalTC", "TC"); null when the window has no such array or element.
     virtual QWidget* lineControl(const QString& array, int line) const = 0;
     // Adds element `line` to the array: a copy of element 0, wired to the
     // array's handlers like the others. Null when the window has no such
     // array.
     virtual QWidget* addLineControl(const QString& array, int line) = 0;
+    // Places an element of a new line under the element `above` of the line
+    // before it: by default a box right under the box above, a picture
+    // button 100 twips lower than that.
+    virtual void placeAddedControl(QWidget* added, const QWidget* above, bool button);
 };
 
 // Copies the picked product into the window that asked last

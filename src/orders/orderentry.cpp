@@ -1,15 +1,12 @@
 #include "orders/orderentry.h"
 
 #include "db/dates.h"
+#include "orders/orderdetail.h"
 #include "platform/dateformats.h"
 #include "platform/numtext.h"
 
 namespace orders {
 
-namespace {
-
-// A stored value as the order boxes show it: numbers plainly ("110", not
-// "110.0"), no value as an empty text.
 QString boxText(const db::Row& row, QStringView column)
 {
     const QVariant v = row.value(column);
@@ -19,6 +16,8 @@ QString boxText(const db::Row& row, QStringView column)
         return platform::numText(v.toDouble());
     return v.toString();
 }
+
+namespace {
 
 OrderLine lineOf(const db::Row& row)
 {
@@ -131,32 +130,18 @@ db::Result<std::optional<OrderCustomer>> customerOfCall(db::Database& conn, qint
                        callId);
 }
 
-int listedLineCount(const QList<OrderLine>& lines)
-{
-    if (lines.isEmpty())
-        return 0;
-    int n = 1;
-    while (n < lines.size() && platform::parseNumber(lines[n].num))
-        ++n;
-    return n;
-}
-
 OrderAmounts orderAmounts(const QList<OrderLine>& lines)
 {
+    // A new order's lines have no residue refund.
+    QList<DetailLine> asDetail;
+    for (const OrderLine& line : lines)
+        asDetail.append({line.product, line.description, line.price, line.num, line.amount, QString(), QString(),
+                         QString(), 0});
+    const DetailAmounts amounts = detailAmounts(asDetail);
     OrderAmounts out;
-    double total = 0;
-    const int listed = listedLineCount(lines);
-    for (int i = 0; i < listed; ++i) {
-        const std::optional<double> price = platform::parseNumber(lines[i].price);
-        const std::optional<double> count = platform::parseNumber(lines[i].num);
-        if (!price || !count) {
-            out.lineAmounts.append(QStringLiteral("Err"));
-            continue;
-        }
-        out.lineAmounts.append(platform::numText(platform::roundHalfEven(*price * *count, 4)));
-        total += *price * *count;
-    }
-    out.total = platform::numText(platform::roundHalfEven(total, 4));
+    for (const std::optional<QString>& amount : amounts.lineAmounts)
+        out.lineAmounts.append(amount.value_or(QString()));
+    out.total = amounts.total;
     return out;
 }
 

@@ -4,6 +4,7 @@
 // customer's last price of a product, the line amounts and the total, and
 // the quick remarks.
 #include "db/database.h"
+#include "platform/numtext.h"
 
 #include <QDate>
 #include <QList>
@@ -12,6 +13,10 @@
 #include <optional>
 
 namespace orders {
+
+// A stored value as the order boxes show it: numbers plainly ("110", not
+// "110.0"); no value gives a null text, which leaves a box as it was.
+QString boxText(const db::Row& row, QStringView column);
 
 // ---- Order numbers -------------------------------------------------------
 
@@ -62,9 +67,18 @@ struct OrderLine {
 };
 
 // How many of the lines, in order, belong to the order: line 0 always, then
-// each further line while its quantity is a number. The empty line under
-// the last product ends it.
-int listedLineCount(const QList<OrderLine>& lines);
+// each further line while its quantity (`num`) is a number. The empty line
+// under the last product ends it. Every order window's lines follow it.
+template <class Line>
+int listedLineCount(const QList<Line>& lines)
+{
+    if (lines.isEmpty())
+        return 0;
+    int n = 1;
+    while (n < lines.size() && platform::parseNumber(lines[n].num))
+        ++n;
+    return n;
+}
 
 // What the window shows after a price, a quantity or the lines changed.
 struct OrderAmounts {

@@ -6,14 +6,17 @@
 #include "app/forms.h"
 #include "app/module1.h"
 #include "db/database.h"
+#include "goods/productmgr.h"
 #include "goods/stamp.h"
 #include "platform/dialogs.h"
 #include "platform/msgbox.h"
 #include "platform/printing.h"
 #include "testenv.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTableWidget>
 #include <QVariantList>
 #include <QtTest>
 #include <memory>
@@ -152,6 +155,52 @@ struct Program {
     }
 
     int count(const QString& sql, const QVariantList& params = {}) { return scalar(sql, params).toInt(); }
+
+    // A saved order and its lines, as the order windows and the closing
+    // leave them; returns its Sal_ID.
+    struct Order {
+        QString customer;
+        QString date;
+        double total = 0;
+        double received = 0;
+        double quantity = 0;  // TotalNum
+        QVariant returned;    // HT
+        QVariant tickets;     // SP
+        int state = 1;        // Odstate
+        QString flag;
+        QString number = QStringLiteral("SH240301-0001");
+        QString deliveryPerson = QStringLiteral("张三");
+        QVariant printTime;
+        QString remark = QStringLiteral("下午送");
+    };
+    struct Line {
+        QString product;
+        double price = 0;
+        double num = 0;
+        QVariant Hpnum;
+        QString description = QStringLiteral("15KG");
+        QVariant SalTc;
+        QVariant Tc;
+        QVariant Hpname;
+        QVariant SMX_BZ;
+    };
+    qint64 addOrder(const Order& o, const QList<Line>& lines)
+    {
+        exec(QStringLiteral("INSERT INTO Sales (Sal_NO, KH_NO, Sal_YWY, Sal_DATE, totlemoney, receivemoney, indexflag, "
+                            "HT, SP, TotalNum, Odstate, PrintTime, description, Sal_XJ, SYJ, Sal_SKFS, operater) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, '现金', '小李')"),
+             {o.number, o.customer, o.deliveryPerson, o.date, o.total, o.received, o.flag, o.returned, o.tickets,
+              o.quantity, o.state, o.printTime, o.remark});
+        const qint64 id = db->lastInsertId();
+        for (const Line& l : lines) {
+            exec(QStringLiteral("INSERT INTO SalesMX (productname, description, KH_NO, price, num, unitprice, Hpnum, "
+                                "SalTc, Tc, Hpname, SMX_BZ, Sal_DATE, indexflag) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {l.product, l.description, o.customer, l.price, l.num, l.price * l.num, l.Hpnum, l.SalTc, l.Tc,
+                  l.Hpname, l.SMX_BZ, o.date, o.flag});
+        }
+        return id;
+    }
 };
 
 // The prompts of the message boxes shown since the last clear.
@@ -166,6 +215,23 @@ inline QStringList prompts()
 inline void settle()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Chooses the product of this name in the product picker that a line's
+// button opens.
+inline void pickProduct(QAbstractButton* lineButton, const QString& name)
+{
+    QTest::mouseClick(lineButton, Qt::LeftButton);
+    productmgr* picker = app::forms::existing<productmgr>();
+    QVERIFY(picker && picker->isVisible());
+    QTableWidget* grid = picker->DataGrid1;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        if (grid->item(r, 1)->text() == name)
+            grid->setCurrentCell(r, 1);
+    }
+    QCOMPARE(grid->item(grid->currentRow(), 1)->text(), name);
+    QTest::mouseClick(picker->command2, Qt::LeftButton);
+    settle();
 }
 
 } // namespace orderstest

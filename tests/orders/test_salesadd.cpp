@@ -78,17 +78,7 @@ class TestSalesAdd : public QObject {
 
     void pick(SalesAdd* w, int line, const QString& name)
     {
-        QTest::mouseClick(w->command3.at(line), Qt::LeftButton);
-        productmgr* picker = app::forms::existing<productmgr>();
-        QVERIFY(picker && picker->isVisible());
-        QTableWidget* grid = picker->DataGrid1;
-        for (int r = 0; r < grid->rowCount(); ++r) {
-            if (grid->item(r, 1)->text() == name)
-                grid->setCurrentCell(r, 1);
-        }
-        QCOMPARE(grid->item(grid->currentRow(), 1)->text(), name);
-        QTest::mouseClick(picker->command2, Qt::LeftButton);
-        orderstest::settle();
+        orderstest::pickProduct(w->command3.at(line), name);
     }
 
     void save(SalesAdd* w)
