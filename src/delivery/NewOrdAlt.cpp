@@ -40,6 +40,7 @@ NewOrdAlt::NewOrdAlt(QWidget* parent)
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(kCloseAfterMs);
+    Timer2->setTimerType(Qt::PreciseTimer);
     connect(Timer2, &QTimer::timeout, this, &NewOrdAlt::Timer2_Timer);
     // Counts from the loading, not from any later showing.
     Timer2->start();
@@ -50,10 +51,13 @@ NewOrdAlt::NewOrdAlt(QWidget* parent)
 void NewOrdAlt::Form_Load()
 {
     WindowsMediaPlayer1->play(platform::programPath(QStringLiteral("alert.mp3")));
+    // The frame's size is known once the window is shown, so the place is
+    // set again after showing for the right edge to lie on the screen's.
     const QRect screen = screenRect();
-    move(screen.right() + 1 - frameGeometry().width(),
-         screen.bottom() + 1 - platform::twipsToPixels(kTopFromBottomTwips));
+    const int top = screen.bottom() + 1 - platform::twipsToPixels(kTopFromBottomTwips);
+    move(screen.right() + 1 - frameGeometry().width(), top);
     show();
+    move(screen.right() + 1 - frameGeometry().width(), top);
     Timer1->start();
 }
 

@@ -3,6 +3,7 @@
 // with stock and balances untouched; closed orders and bad input refused
 // with nothing written.
 #include "app/lists.h"
+#include "db/dates.h"
 #include "delivery/backstore.h"
 #include "delivery/salesreturn.h"
 #include "deliverytest.h"

@@ -173,8 +173,11 @@ private slots:
         const db::Result<app::AccessTable> t = app::readAccessTable(fixture(QStringLiteral("jet4-password.mdb")),
                                                                     QStringLiteral("Table1"));
         QVERIFY2(t.ok(), qPrintable(t.error().message));
-        QCOMPARE(t->rows.size(), 2);
-        QCOMPARE(t->rows.at(1).at(t->column(QStringLiteral("Data"))).toString(), QStringLiteral("Two"));
+        QStringList data;
+        for (const QVariantList& r : t->rows)
+            data.append(r.at(t->column(QStringLiteral("ID"))).toString() + QLatin1Char(' ')
+                        + r.at(t->column(QStringLiteral("Data"))).toString());
+        QCOMPARE(data, (QStringList{"1 One", "2 Two", "3 Three"}));
     }
 
     void whatTheReaderCannotRead()
