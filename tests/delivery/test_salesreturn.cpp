@@ -40,19 +40,8 @@ class TestSalesReturn : public QObject {
     // What a return must never move: stock and the customer's balances.
     QStringList stockAndBalances()
     {
-        QStringList out;
-        for (const char* sql : {"SELECT * FROM product ORDER BY id", "SELECT * FROM company ORDER BY KH_ID"}) {
-            auto rows = m_p.db->query(QString::fromLatin1(sql));
-            if (!rows)
-                qFatal("%s", qPrintable(rows.error().message));
-            for (const db::Row& r : *rows) {
-                QStringList cells;
-                for (const QVariant& v : r.values())
-                    cells.append(v.isNull() ? QStringLiteral("<null>") : v.toString());
-                out.append(cells.join(QLatin1Char('|')));
-            }
-        }
-        return out;
+        return m_p.dump(QStringLiteral("SELECT * FROM product ORDER BY id"))
+               + m_p.dump(QStringLiteral("SELECT * FROM company ORDER BY KH_ID"));
     }
 
     QStringList returns()
@@ -74,21 +63,7 @@ class TestSalesReturn : public QObject {
         return rows(QStringLiteral("SELECT TotalNum, totlemoney, Odstate FROM Sales WHERE Sal_NO = ?"), {no});
     }
 
-    QStringList rows(const QString& sql, const QVariantList& params = {})
-    {
-        QStringList out;
-        auto rs = m_p.db->query(sql, params);
-        if (!rs)
-            qFatal("%s", qPrintable(rs.error().message));
-        for (const db::Row& r : *rs) {
-            QStringList cells;
-            for (const QVariant& v : r.values())
-                cells.append(v.isNull() ? QStringLiteral("<null>")
-                                        : v.typeId() == QMetaType::Double ? QString::number(v.toDouble()) : v.toString());
-            out.append(cells.join(QLatin1Char('|')));
-        }
-        return out;
-    }
+    QStringList rows(const QString& sql, const QVariantList& params = {}) { return m_p.dump(sql, params); }
 
     backstore* lookUp(const QString& no)
     {
