@@ -233,6 +233,9 @@ void backstore::command1_Click()
     case delivery::ReturnOutcome::Closed:
         MsgBox(delivery::returnClosedText(), vbInformation);
         return;
+    case delivery::ReturnOutcome::TooMany:
+        MsgBox(delivery::returnTooManyText(result.product));
+        return;
     case delivery::ReturnOutcome::Failed:
         goods::tellFailure(QStringLiteral("退货未能保存，没有写入任何内容。"), result.error);
         return;

@@ -73,6 +73,11 @@ QString returnSavedText()
     return QStringLiteral("退单处理操作成功！");
 }
 
+QString returnTooManyText(const QString& product)
+{
+    return QStringLiteral("%1 的退货数量超过了订单数量，请重新输入。").arg(product);
+}
+
 db::Result<ReturnLookup> lookupReturnOrder(db::Database& conn, const QString& number)
 {
     ReturnLookup out;
@@ -212,6 +217,13 @@ ReturnResult saveReturn(db::Database& conn, const SalesReturn& r)
         if (!line->has_value())
             continue;
         const double left = (*line)->toDouble(u"num", 0) - *quantity;
+        // More back than the line holds would leave a line, and an order,
+        // below nothing.
+        if (platform::roundHalfEven(left, 4) < 0) {
+            ReturnResult tooMany = outcome(ReturnOutcome::TooMany);
+            tooMany.product = row.product;
+            return tooMany;
+        }
         db::Result<int> changed =
             isZero(left) ? conn.exec(QStringLiteral("DELETE FROM SalesMX WHERE rowid = ?"), {row.line})
                          : conn.exec(QStringLiteral("UPDATE SalesMX SET num = ? WHERE rowid = ?"), {left, row.line});

@@ -77,11 +77,12 @@ struct SalesReturn {
     QList<ReturnRow> rows;
 };
 
-enum class ReturnOutcome { Saved, BadTotal, NoCustomer, NotFound, Closed, Failed };
+enum class ReturnOutcome { Saved, BadTotal, NoCustomer, NotFound, Closed, TooMany, Failed };
 
 struct ReturnResult {
     ReturnOutcome outcome = ReturnOutcome::Failed;
     bool orderRemoved = false;
+    QString product;  // TooMany: the row that returns more than its line holds
     db::Error error;
 };
 
@@ -94,7 +95,8 @@ std::optional<ReturnOutcome> checkReturn(const SalesReturn& r);
 // units), the order's quantity and total lowered (the order and all its
 // lines removed when its total comes to 0) and each returned line lowered by
 // its row's quantity (removed when it comes to 0). An order closed or
-// removed since it was looked up is refused with nothing written.
+// removed since it was looked up, or a row returning more than its line
+// holds now, is refused with nothing written.
 ReturnResult saveReturn(db::Database& conn, const SalesReturn& r);
 
 // The messages of the window.
@@ -103,5 +105,6 @@ QString returnClosedText();
 QString returnBadTotalText();
 QString returnNoCustomerText();
 QString returnSavedText();
+QString returnTooManyText(const QString& product);
 
 } // namespace delivery

@@ -287,6 +287,27 @@ private slots:
         QVERIFY(w->isVisible());
     }
 
+    void moreThanTheLineHoldsIsRefused()
+    {
+        m_p.addOrder(QStringLiteral("SH240305-0013"), QStringLiteral("0001"), QStringLiteral("现金"),
+                     {{kGas, 110, 2}, {kStove, 12.5, 1}});
+        const QStringList before = m_p.snapshot();
+        backstore* w = lookUp(QStringLiteral("SH240305-0013"));
+        setQuantities(w, {QStringLiteral("1"), QStringLiteral("2")});
+        save(w);
+        QCOMPARE(deliverytest::prompts(), QStringList{"灶具 的退货数量超过了订单数量，请重新输入。"});
+        QCOMPARE(m_p.snapshot(), before);
+        QVERIFY(returns().isEmpty());
+        QVERIFY(returnLines().isEmpty());
+        QVERIFY(w->isVisible());
+
+        // Exactly what the line holds is taken.
+        setQuantities(w, {QStringLiteral("1"), QStringLiteral("1")});
+        save(w);
+        QCOMPARE(MsgBoxHook::last().prompt, QStringLiteral("退单处理操作成功！"));
+        QCOMPARE(orderLines(QStringLiteral("SH240305-0013")), QStringList{"液化气15KG|1|220"});
+    }
+
     void twoReturnsOfOneOrder()
     {
         m_p.addOrder(QStringLiteral("SH240305-0010"), QStringLiteral("0001"), QStringLiteral("现金"), {{kGas, 110, 3}});
