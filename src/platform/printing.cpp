@@ -79,6 +79,7 @@ struct Printer::Impl {
     int page = 1;
     double pageHeightTwips = 0;
     QList<PrinterHook::Line> lines;
+    QList<PrinterHook::Rule> rules;
 
     // Opens the device at the first print: the hook's PDF, the printer, or
     // a PDF file when the station has no printer.
@@ -138,6 +139,7 @@ struct Printer::Impl {
         target.clear();
         page = 1;
         lines.clear();
+        rules.clear();
     }
 };
 
@@ -243,6 +245,32 @@ void Printer::print(const QString& text, bool newLine)
     }
 }
 
+void Printer::line(int x1, int y1, int x2, int y2)
+{
+    Impl& d = *m_impl;
+    if (!d.started)
+        d.begin(m_printerName);
+    d.rules.append({x1, y1, x2, y2, d.page});
+    if (d.painter.isActive()) {
+        const double k = d.dotsPerTwip();
+        QPen pen(Qt::black);
+        pen.setWidthF(qMax(1.0, 15 * k));  // a pixel's width at 96 dots per inch
+        d.painter.save();
+        d.painter.setPen(pen);
+        d.painter.drawLine(QPointF((x1 - m_scaleLeft) * k, (y1 - m_scaleTop) * k),
+                           QPointF((x2 - m_scaleLeft) * k, (y2 - m_scaleTop) * k));
+        d.painter.restore();
+    }
+}
+
+int Printer::pageHeight()
+{
+    Impl& d = *m_impl;
+    if (!d.started)
+        d.begin(m_printerName);
+    return int(d.pageHeightTwips);
+}
+
 void Printer::newPage()
 {
     Impl& d = *m_impl;
@@ -284,6 +312,7 @@ PrintJobResult Printer::endDoc()
     if (hook().installed) {
         PrinterHook::Document doc;
         doc.lines = d.lines;
+        doc.rules = d.rules;
         doc.pages = d.page;
         doc.printer = d.target;
         doc.accepted = result.accepted;

@@ -64,8 +64,13 @@ public:
     // line at x = 0. With `newLine` the piece ends with a line end too, else
     // the position stays after the text.
     void print(const QString& text, bool newLine = true);
+    // A ruling line between two points of the scale, in twips.
+    void line(int x1, int y1, int x2, int y2);
     // Ends the page; the next text starts at the top of a new one.
     void newPage();
+    // The printable height of a page, in twips. Opens the document when
+    // nothing is printed yet, so it is asked once the output is certain.
+    int pageHeight();
     // Sends the document to the printer. A document with nothing printed
     // sends nothing and is accepted.
     PrintJobResult endDoc();
@@ -110,8 +115,18 @@ struct Line {
     int scaleTop = 0;
 };
 
+// A ruling line, in the scale's twips.
+struct Rule {
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+    int page = 1;
+};
+
 struct Document {
     QList<Line> lines;
+    QList<Rule> rules;
     int pages = 0;
     QString printer;
     bool accepted = false;

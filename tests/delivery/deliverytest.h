@@ -173,6 +173,22 @@ struct Program {
         return insert(QStringLiteral("Sales"), fields);
     }
 
+    // Every row of a select, its cells joined by "|" ("<null>" for no value).
+    QStringList dump(const QString& sql, const QVariantList& params = {})
+    {
+        QStringList out;
+        auto rows = db->query(sql, params);
+        if (!rows)
+            qFatal("%s", qPrintable(rows.error().message));
+        for (const db::Row& r : *rows) {
+            QStringList cells;
+            for (const QVariant& v : r.values())
+                cells.append(v.isNull() ? QStringLiteral("<null>") : v.toString());
+            out.append(cells.join(QLatin1Char('|')));
+        }
+        return out;
+    }
+
     // Everything a closing or a dispatch may write, for before-and-after
     // comparisons.
     QStringList snapshot()
@@ -181,17 +197,8 @@ struct Program {
         const char* selects[] = {
             "SELECT * FROM Sales ORDER BY Sal_ID", "SELECT rowid, * FROM SalesMX ORDER BY rowid",
             "SELECT * FROM product ORDER BY id", "SELECT * FROM company ORDER BY KH_ID"};
-        for (const char* sql : selects) {
-            auto rows = db->query(QString::fromLatin1(sql));
-            if (!rows)
-                qFatal("%s", qPrintable(rows.error().message));
-            for (const db::Row& r : *rows) {
-                QStringList cells;
-                for (const QVariant& v : r.values())
-                    cells.append(v.isNull() ? QStringLiteral("<null>") : v.toString());
-                out.append(cells.join(QLatin1Char('|')));
-            }
-        }
+        for (const char* sql : selects)
+            out += dump(QString::fromLatin1(sql));
         return out;
     }
 

@@ -11,10 +11,9 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
-#include <QListView>
-#include <QTreeWidget>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QTreeWidget>
 
 using app::shared;
 namespace MsgBoxHook = platform::MsgBoxHook;
