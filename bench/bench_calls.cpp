@@ -99,6 +99,16 @@ struct BoxDriver {
     }
 };
 
+// Each size, rung by the mobile number (local 0) and by the local number.
+void bothSizesBothNumbers(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"customers", "local"});
+    for (int customers : {100000, 1000000}) {
+        b->Args({customers, 0});
+        b->Args({customers, 1});
+    }
+}
+
 void BM_RingToCardShown(benchmark::State& state)
 {
     const int customers = int(state.range(0));
@@ -132,11 +142,7 @@ void BM_RingToCardShown(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RingToCardShown)
-    ->ArgNames({"customers", "local"})
-    ->Args({100000, 0})
-    ->Args({100000, 1})
-    ->Args({1000000, 0})
-    ->Args({1000000, 1})
+    ->Apply(bothSizesBothNumbers)
     ->Unit(benchmark::kMillisecond);
 
 std::unique_ptr<db::Database> openSet(benchmark::State& state, int customers)
@@ -171,11 +177,7 @@ void BM_LookupPhoneIndex(benchmark::State& state)
     runLookup(state, true);
 }
 BENCHMARK(BM_LookupPhoneIndex)
-    ->ArgNames({"customers", "local"})
-    ->Args({100000, 0})
-    ->Args({100000, 1})
-    ->Args({1000000, 0})
-    ->Args({1000000, 1})
+    ->Apply(bothSizesBothNumbers)
     ->Unit(benchmark::kMillisecond);
 
 // The look-up the index replaced: instr() over every phone text.
