@@ -36,7 +36,7 @@ Status dropPhoneIndex(Database& db);
 
 // The longest phone text the index reads whole; digits beyond it are not
 // indexed. Far above any phone field the office's forms let one type.
-inline constexpr int kPhoneIndexMaxLength = 1024;
+inline constexpr int kPhoneIndexMaxLength = 4096;
 
 // True when `digits` is one or more of 0-9 and nothing else: the texts the
 // index can answer for.

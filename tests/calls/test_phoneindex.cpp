@@ -20,7 +20,7 @@ namespace {
 // Phone texts as offices type them: area code and local number with and
 // without a hyphen, two numbers in one text, words and punctuation around
 // them, full-width digits (never a match for a caller's ASCII digits), no
-// text at all, a repeated group.
+// text at all, a repeated group, a number at the end of a long text.
 const QList<QVariant> kPhoneTexts = {
     QStringLiteral("0571-88881234"),
     QStringLiteral("13800138000 13900139000"),
@@ -35,6 +35,8 @@ const QList<QVariant> kPhoneTexts = {
     QStringLiteral("12312312"),
     QStringLiteral("a%_\\8888b"),
     QStringLiteral("0571-88881234;0571-88881234"),
+    // Longer than any text column of the older files held.
+    QString(600, QLatin1Char('x')) + QStringLiteral("13600136000"),
 };
 
 // Numbers looked for: a local number inside "0571...", whole numbers, the
@@ -46,6 +48,7 @@ const QStringList kNumbers = {
     QStringLiteral("8888"), QStringLiteral("1234"), QStringLiteral("0571"),
     QStringLiteral("3"), QStringLiteral("12312"), QStringLiteral("1380013800013900139000"),
     QStringLiteral("99999999"), QStringLiteral("0013"), QStringLiteral("13800138000139"),
+    QStringLiteral("13600136000"),
 };
 
 // Every suffix of every run of ASCII digits of a text.
