@@ -1,6 +1,7 @@
 #include "db/schema.h"
 
 #include "db/database.h"
+#include "db/phoneindex.h"
 
 #include <QDir>
 #include <QFile>
@@ -162,6 +163,10 @@ Status createSchema(Database& db, DataFile file)
     for (const QString& sql : indexSql(file)) {
         Status s = db.execScript(sql);
         if (!s)
+            return s;
+    }
+    if (file == DataFile::WorkSet) {
+        if (Status s = installPhoneIndex(db); !s)
             return s;
     }
     return tx.commit();

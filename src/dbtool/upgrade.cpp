@@ -1,6 +1,7 @@
 #include "dbtool/upgrade.h"
 
 #include "db/database.h"
+#include "db/phoneindex.h"
 #include "db/writer.h"
 
 #include <QDir>
@@ -218,6 +219,14 @@ UpgradeResult upgradeSchema(const QString& databaseFile, const QString& password
         if (db::Status s = conn.execScript(sql); !s)
             result.skipped.append(describe(sql.section(QLatin1Char(' '), 5, 5), s.error()));
     }
+    // The call look-up and the phone search read the phone index; a file
+    // written before it gets it built from its customers.
+    const QString phoneIndex = QString::fromLatin1(db::kPhoneIndexTable);
+    bool built = false;
+    if (db::Status s = db::ensurePhoneIndex(conn, &built); !s)
+        result.skipped.append(describe(phoneIndex, s.error()));
+    else if (built)
+        result.created.append(phoneIndex);
 
     const QString sysUser = QStringLiteral("sys_user");
     for (const db::LayoutDefault& d : db::operatorLayoutDefaults())

@@ -1,6 +1,7 @@
 #include "main/commands.h"
 
 #include "app/lists.h"
+#include "db/phoneindex.h"
 #include "platform/numtext.h"
 #include "platform/settings.h"
 #include "platform/xlsxwriter.h"
@@ -95,7 +96,11 @@ Select customerSearchSelect(const QString& fieldItem, const QString& key, bool m
     const QString pattern = containsPattern(key);
     const QString column = searchColumn(fieldItem);
     QStringList tests;
-    if (!column.isEmpty()) {
+    if (column == QLatin1String("KH_DH") && db::isDigitKey(key)) {
+        // Digits inside a phone text are a prefix of one of its indexed
+        // suffixes: an index search instead of reading every customer.
+        tests.append(db::phoneContainsCondition(QStringLiteral("KH_ID"), key, select.params));
+    } else if (!column.isEmpty()) {
         tests.append(column + QStringLiteral(" like ? escape '\\'"));
         select.params.append(pattern);
     } else {

@@ -33,7 +33,7 @@ QString containsPattern(const QString& key);
 
 // The customers whose field (or, with no field, any of the four fields)
 // contains the key; address before name, newest first; never the
-// unlisted-caller record. An operator who may not browse customers gets
+// unlisted-caller record. A phone search for digits reads the phone index. An operator who may not browse customers gets
 // the same columns and no rows.
 Select customerSearchSelect(const QString& fieldItem, const QString& key, bool mayBrowse);
 

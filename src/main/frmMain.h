@@ -126,6 +126,28 @@ public:
     std::array<qint16, kMaxChannels + 1> ChannelType{};
     std::array<qint16, kMaxChannels + 1> ChannelState{};
 
+    // ---- The device poll and the incoming-call handler (frmMain_calls.cpp)
+    // One tick takes every message the box holds; a tick that comes while
+    // another runs (a window the handler opened processing events) returns
+    // at once.
+    void Timer1_Timer();
+    // Cleans and tests the number the box delivered on `channel`, writes the
+    // call and opens its pop-up: the customer card, the address chooser or
+    // the unlisted-caller window, a new one per call.
+    void HandleIncomingCall(qint16 channel, const QByteArray& numberText);
+    bool PollBusy = false;
+    // 1 after the line rang: an answer is an incoming call.
+    std::array<quint8, kMaxChannels + 1> RingSeen{};
+    // The number of each line's latest caller ID, until its recording
+    // starts: a recording is linked to its own line's call.
+    std::array<QString, kMaxChannels + 1> CurrentCallNumber{};
+    // The first byte receives a key the box reads.
+    std::array<quint8, 11> DtmfKeyBuffer{};
+    // Line status, hidden: row 0 the header, row channel + 1 per channel;
+    // column 2 the status, 5 the keys pressed in the call.
+    class QTableWidget* StatusGridV = nullptr;
+    QString statusCell(int channel, int column) const;
+
     void Form_Load();
     void Form_Unload();
     void Form_Resize();
@@ -160,6 +182,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void handleIdleMessage(qint16 channel, qint16 event);
+    void handleInCallMessage(qint16 channel, qint16 event);
+    void startRecording(qint16 channel);
+    void setStatusCell(int channel, int column, const QString& text);
     void buildSurface();
     void placeToolbar();
     void arrangeSearchRow();

@@ -2,6 +2,7 @@
 // closed when it unloads; and the window's three timers.
 #include "main/frmMain.h"
 
+#include <QTableWidget>
 #include <QTimer>
 
 // The device poll runs only once the box is set up; the reminder and
@@ -11,6 +12,12 @@ void frmMain::createTimers()
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(50);
+    connect(Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
+    // The poll's line-status grid: a header row and a row for every channel
+    // it may address.
+    StatusGridV = new QTableWidget(kMaxChannels + 2, 6, this);
+    StatusGridV->setObjectName(QStringLiteral("StatusGridV"));
+    StatusGridV->hide();
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(60000);

@@ -1,7 +1,9 @@
 // The sample office of a new practice set: something to practise on in
 // every list, and written only where nothing of the office's own is.
 #include "app/lists.h"
+#include "calls/incoming.h"
 #include "db/schema.h"
+#include "dbtool/generated.h"
 #include "dbtool/sampleoffice.h"
 #include "fixtures.h"
 #include "testenv.h"
@@ -138,6 +140,44 @@ private slots:
         // Without the option a new practice set is as empty as the work set.
         QVERIFY(QFile::remove(folder.practiceSet()));
         QVERIFY(run({}));
+        QCOMPARE(ownRows(*openFile(folder.practiceSet())), qint64(0));
+    }
+
+    // The work set of a chosen size: generated customers, orders and their
+    // lines, and the phone index built over the customers.
+    void theToolWritesAWorkSetOfTheGivenSize()
+    {
+        const QString tool = QDir(qEnvironmentVariable("KELN_PROGRAM_DIR")).filePath(QStringLiteral("keln-mkdata"));
+        testenv::ProgramFolder folder(false);
+        auto run = [&](const QStringList& options) {
+            QProcess mkdata;
+            mkdata.start(tool, QStringList{QStringLiteral("--home"), folder.path()} + options);
+            if (!mkdata.waitForFinished(60000) || mkdata.exitStatus() != QProcess::NormalExit)
+                return -1;
+            return mkdata.exitCode();
+        };
+        QCOMPARE(run({QStringLiteral("--customers"), QStringLiteral("many")}), 2);
+        QCOMPARE(run({QStringLiteral("--orders"), QStringLiteral("10")}), 2);
+        QVERIFY(!QFileInfo::exists(folder.workSet()));
+
+        QCOMPARE(run({QStringLiteral("--customers"), QStringLiteral("500"), QStringLiteral("--orders"),
+                      QStringLiteral("40")}),
+                 0);
+        auto conn = openFile(folder.workSet());
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT count(*) FROM company WHERE KH_ID <> 1"))->toInt(), 500);
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT count(*) FROM Sales"))->toInt(), 40);
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT count(*) FROM SalesMX"))->toInt(), 120);
+        for (const QString& number : {sample::generatedMobile(250), sample::generatedLocalNumber(250)}) {
+            const auto found = calls::findCallers(*conn, number);
+            QVERIFY(found);
+            QCOMPARE(found->size(), 1);
+            QCOMPARE(conn->scalar(QStringLiteral("SELECT KH_DH FROM company WHERE KH_ID = ?"), {found->first().customerId})
+                         ->toString(),
+                     sample::generatedPhone(250));
+        }
+        // The triggers are back after the bulk load.
+        QVERIFY(conn->exec(QStringLiteral("UPDATE company SET KH_DH = '13312345678' WHERE KH_NO = '000001'")));
+        QCOMPARE(calls::findCallers(*conn, QStringLiteral("13312345678"))->size(), 1);
         QCOMPARE(ownRows(*openFile(folder.practiceSet())), qint64(0));
     }
 };

@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(first.added.size(), kNewColumns.size());
         QCOMPARE(first.added.first(), QStringLiteral("company.KH_PP3"));
         QCOMPARE(first.added.last(), QStringLiteral("sys_user.Winsize"));
-        QCOMPARE(first.created, (QStringList{"KH_DZ", "CharMX", "TpChar", "GPgl", "anjian"}));
+        QCOMPARE(first.created, (QStringList{"KH_DZ", "CharMX", "TpChar", "GPgl", "anjian", "KH_DHSuffix"}));
         QVERIFY(QFileInfo(folder.file(QStringLiteral("ajpic"))).isDir());
 
         {

@@ -1,0 +1,6 @@
+#include "calls/GtNewNo.h"
+
+GtNewNo::GtNewNo(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("GtNewNo"));
+}
