@@ -46,6 +46,12 @@ class TestUnlistedCaller : public QObject {
         return w;
     }
 
+    // 200 twips further, give or take the rounding to whole pixels.
+    static bool oneStepApart(int before, int after)
+    {
+        return qAbs(after - before - platform::twipsToPixels(200)) <= 1;
+    }
+
 private slots:
     void init() { m_fx.start(); }
     void cleanup() { m_fx.stop(); }
@@ -74,8 +80,8 @@ private slots:
         GtNewNo* first = ring(QStringLiteral("13800000001"));
         GtNewNo* second = ring(QStringLiteral("13800000002"));
         QCOMPARE(app::shared().PopupCascadeIndex, qint16(2));
-        QCOMPARE(second->x() - first->x(), platform::twipsToPixels(200));
-        QCOMPARE(second->y() - first->y(), platform::twipsToPixels(200));
+        QVERIFY(oneStepApart(first->x(), second->x()));
+        QVERIFY(oneStepApart(first->y(), second->y()));
         second->Image3->click();
         CallFixture::settle();
         QCOMPARE(app::shared().PopupCascadeIndex, qint16(1));
@@ -84,7 +90,7 @@ private slots:
         GtNewNo* centred = ring(QStringLiteral("13800000003"));
         QCOMPARE(app::shared().PopupCascadeIndex, qint16(0));
         GtNewNo* next = ring(QStringLiteral("13800000004"));
-        QCOMPARE(next->x() - centred->x(), platform::twipsToPixels(200));
+        QVERIFY(oneStepApart(centred->x(), next->x()));
     }
 
     void attachesTheNumberAndItsNewestCallToTheCustomer()
