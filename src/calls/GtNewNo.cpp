@@ -5,6 +5,7 @@
 #include "app/framewindow.h"
 #include "app/mainseam.h"
 #include "app/module1.h"
+#include "calls/attachnumber.h"
 #include "calls/callactions.h"
 #include "calls/frmLDJL.h"
 #include "customers/KHadd_big.h"
@@ -16,18 +17,13 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolButton>
 
 namespace {
 
-constexpr int kCascadeStepTwips = 200;
-constexpr qint16 kCascadeWrap = 13;
-const QString kInputTitle = QStringLiteral("输入提醒");
 
 QString nowText()
 {
@@ -106,17 +102,7 @@ GtNewNo::~GtNewNo()
 
 void GtNewNo::Form_Load()
 {
-    app::Module1& m = app::shared();
-    m.PopupCascadeIndex = qint16(m.PopupCascadeIndex + 1);
-    if (m.PopupCascadeIndex == kCascadeWrap)
-        m.PopupCascadeIndex = 0;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        const int shift = m.PopupCascadeIndex * kCascadeStepTwips;
-        const int left = (platform::pixelsToTwips(s.width()) - platform::pixelsToTwips(width())) / 2 + shift;
-        const int top = (platform::pixelsToTwips(s.height()) - platform::pixelsToTwips(height())) / 2 + shift;
-        move(s.x() + platform::twipsToPixels(left), s.y() + platform::twipsToPixels(top));
-    }
+    customers::ui::enterCascade(this);
     if (const app::MainWindowSeam* main = app::mainWindow())
         Label2->setText(main->lastCallerNumber().trimmed());
     Label3->setText(nowText());
@@ -135,29 +121,8 @@ void GtNewNo::Form_Load()
 
 void GtNewNo::command1_Click()
 {
-    const QString customerNo = Text1->text().trimmed();
-    if (customerNo.isEmpty()) {
-        platform::MsgBox(QStringLiteral("请输入客户编号"), platform::vbCritical | platform::vbOKOnly, kInputTitle);
+    if (!calls::attachNumberTold(Text1->text(), Label2->text(), calls::CallsToMove::Newest))
         return;
-    }
-    if (!app::OpenConnChecked())
-        return;
-    const calls::Attached attached =
-        calls::attachNumber(*app::shared().Conn, customerNo, Label2->text(), calls::CallsToMove::Newest);
-    app::CloseConn();
-    switch (attached.outcome) {
-    case calls::Attached::NoSuchCustomer:
-        platform::MsgBox(QStringLiteral("找不到该编号的客户，请核对输入的编号"), platform::vbCritical | platform::vbOKOnly,
-                         kInputTitle);
-        return;
-    case calls::Attached::Failed:
-        platform::MsgBox(QStringLiteral("电话号码没有加入到客户，请稍后再试。\n") + attached.error.message,
-                         platform::vbExclamation);
-        return;
-    case calls::Attached::Done:
-        break;
-    }
-    platform::MsgBox(QStringLiteral("电话号码已功能加入到客户"), platform::vbOKOnly);
     app::LoadCallGrid();
     close();
 }
@@ -193,8 +158,7 @@ void GtNewNo::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    app::Module1& m = app::shared();
-    m.PopupCascadeIndex = qint16(m.PopupCascadeIndex - 1);
+    customers::ui::leaveCascade();
 }
 
 void GtNewNo::closeEvent(QCloseEvent* event)

@@ -5,6 +5,7 @@
 #include "app/framewindow.h"
 #include "app/mainseam.h"
 #include "app/module1.h"
+#include "calls/attachnumber.h"
 #include "calls/callactions.h"
 #include "customers/KHadd_big.h"
 #include "customers/KHedit_big.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-const QString kInputTitle = QStringLiteral("输入提醒");
 const QString kGone = QStringLiteral("记录不存在，可能已被删除");
 
 } // namespace
@@ -265,29 +265,8 @@ void frmCL::command4_Click()
 
 void frmCL::command5_Click()
 {
-    const QString customerNo = Text1->text().trimmed();
-    if (customerNo.isEmpty()) {
-        platform::MsgBox(QStringLiteral("请输入客户编号"), platform::vbCritical | platform::vbOKOnly, kInputTitle);
+    if (!calls::attachNumberTold(Text1->text(), DH->text().trimmed(), calls::CallsToMove::Every))
         return;
-    }
-    if (!app::OpenConnChecked())
-        return;
-    const calls::Attached attached =
-        calls::attachNumber(*app::shared().Conn, customerNo, DH->text().trimmed(), calls::CallsToMove::Every);
-    app::CloseConn();
-    switch (attached.outcome) {
-    case calls::Attached::NoSuchCustomer:
-        platform::MsgBox(QStringLiteral("找不到该编号的客户，请核对输入的编号"), platform::vbCritical | platform::vbOKOnly,
-                         kInputTitle);
-        return;
-    case calls::Attached::Failed:
-        platform::MsgBox(QStringLiteral("电话号码没有加入到客户，请稍后再试。\n") + attached.error.message,
-                         platform::vbExclamation, windowTitle());
-        return;
-    case calls::Attached::Done:
-        break;
-    }
-    platform::MsgBox(QStringLiteral("电话号码已功能加入到客户"), platform::vbOKOnly);
     app::LoadCallGrid();
     close();
 }

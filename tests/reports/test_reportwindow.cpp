@@ -8,7 +8,11 @@
 #include "reports/repTCMX.h"
 #include "reports/repsal.h"
 
+#include <QDateEdit>
 #include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QTreeWidget>
 #include <QRadioButton>
 #include <QToolButton>
 
