@@ -24,7 +24,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImageReader>
@@ -32,7 +31,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -61,10 +59,6 @@ constexpr TabPlace kTicketTab {3600, 735};
 constexpr TabPlace kCallsTab {5160, 735};
 constexpr TabPlace kOwedTab {6720, 735};
 
-// The cascade moves each pop-up this far right and down from the last.
-constexpr int kCascadeStepTwips = 200;
-// The counter starts over here.
-constexpr qint16 kCascadeWrap = 13;
 
 // The history grid's leading column is fixed, as its heading row is.
 class HistoryModel : public app::TableModel {
@@ -295,16 +289,7 @@ void KHedit_big::closeWhileLoading()
 void KHedit_big::Form_Load()
 {
     app::Module1& m = app::shared();
-    m.PopupCascadeIndex = qint16(m.PopupCascadeIndex + 1);
-    if (m.PopupCascadeIndex == kCascadeWrap)
-        m.PopupCascadeIndex = 0;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        const int shift = m.PopupCascadeIndex * kCascadeStepTwips;
-        const int left = (platform::pixelsToTwips(s.width()) - platform::pixelsToTwips(width())) / 2 + shift;
-        const int top = (platform::pixelsToTwips(s.height()) - platform::pixelsToTwips(height())) / 2 + shift;
-        move(s.x() + twipsToPixels(left), s.y() + twipsToPixels(top));
-    }
+    enterCascade(this);
 
     if (!app::OpenConnChecked()) {
         closeWhileLoading();
@@ -407,8 +392,7 @@ void KHedit_big::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    app::Module1& m = app::shared();
-    m.PopupCascadeIndex = qint16(m.PopupCascadeIndex - 1);
+    leaveCascade();
 }
 
 void KHedit_big::closeEvent(QCloseEvent* event)

@@ -1,13 +1,18 @@
 #include "customers/cardwidgets.h"
 
+#include "app/module1.h"
+#include "platform/units.h"
+
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QToolButton>
 
 namespace customers::ui {
@@ -205,6 +210,38 @@ QGroupBox* otherFrame(QWidget* parent, const OtherBoxes& b)
                      {"订购频度", withUnit(box, b.KH_DSPD, QStringLiteral("天"))},
                      {"客户押瓶2", withUnit(box, b.KH_YT2, b.KH_YTSL2, QStringLiteral("个"))}});
     return box;
+}
+
+namespace {
+
+// Each pop-up stands this far right and down from the one before.
+constexpr int kCascadeStepTwips = 200;
+// The counter starts over here.
+constexpr qint16 kCascadeWrap = 13;
+
+} // namespace
+
+void enterCascade(QWidget* window)
+{
+    app::Module1& m = app::shared();
+    m.PopupCascadeIndex = qint16(m.PopupCascadeIndex + 1);
+    if (m.PopupCascadeIndex == kCascadeWrap)
+        m.PopupCascadeIndex = 0;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        const int shift = m.PopupCascadeIndex * kCascadeStepTwips;
+        const int left =
+            (platform::pixelsToTwips(s.width()) - platform::pixelsToTwips(window->width())) / 2 + shift;
+        const int top =
+            (platform::pixelsToTwips(s.height()) - platform::pixelsToTwips(window->height())) / 2 + shift;
+        window->move(s.x() + platform::twipsToPixels(left), s.y() + platform::twipsToPixels(top));
+    }
+}
+
+void leaveCascade()
+{
+    app::Module1& m = app::shared();
+    m.PopupCascadeIndex = qint16(m.PopupCascadeIndex - 1);
 }
 
 } // namespace customers::ui

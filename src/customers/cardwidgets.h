@@ -37,6 +37,13 @@ private:
 };
 
 void setRoleColor(QWidget* w, QPalette::ColorRole role, const QColor& color);
+
+// The cascade the call pop-ups (the customer cards and the unlisted-caller
+// window) share: a loading pop-up counts itself in and stands that many
+// steps right and down of the screen's centre; the counter starts over at
+// 13. An unloading one counts itself out.
+void enterCascade(QWidget* window);
+void leaveCascade();
 QLineEdit* lineBox(QWidget* parent, const char* name);
 // Editable unless said otherwise; typed text never becomes an item.
 QComboBox* comboBox(QWidget* parent, const char* name, bool editable = true);

@@ -115,6 +115,9 @@ public:
     // The reminder poll: appointments due now bring up the due-appointments
     // window (frmMain_polls.cpp).
     void Timer2_Timer();
+    // The web-order poll: a new web order brings up the new-order alert and
+    // refreshes the lists, a cancelled one is told (frmMain_polls.cpp).
+    void Timer3_Timer();
 
     // The caller-ID box: its library as bound at start-up, and the channel
     // table the device poll works from (channels 0 to 32).

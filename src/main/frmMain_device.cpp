@@ -26,6 +26,7 @@ void frmMain::createTimers()
     Timer3 = new QTimer(this);
     Timer3->setObjectName(QStringLiteral("Timer3"));
     Timer3->setInterval(7600);
+    connect(Timer3, &QTimer::timeout, this, &frmMain::Timer3_Timer);
     Timer3->start();
 }
 
