@@ -2,6 +2,7 @@
 
 #include "customers/callrecord.h"
 #include "db/dates.h"
+#include "db/phoneindex.h"
 #include "db/writer.h"
 
 #include <QDir>
@@ -10,8 +11,14 @@ namespace calls {
 
 db::Result<QList<Candidate>> customersWithNumber(db::Database& db, const QString& number)
 {
-    const auto rows = db.query(
-        QStringLiteral("select KH_ID, KH_DZ from company where instr(KH_DH, ?) > 0 order by rowid"), {number});
+    // The chooser lists the customers the call handler found, so both read
+    // the phone index; a number the index cannot answer is scanned.
+    QVariantList params;
+    const QString condition = db::isDigitKey(number) ? db::phoneContainsCondition(QStringLiteral("KH_ID"), number, params)
+                                                     : (params.append(number), QStringLiteral("instr(KH_DH, ?) > 0"));
+    const auto rows =
+        db.query(QStringLiteral("select KH_ID, KH_DZ from company where ") + condition + QStringLiteral(" order by KH_ID"),
+                 params);
     if (!rows)
         return rows.error();
     QList<Candidate> found;
