@@ -6,7 +6,10 @@
 //   every input.
 // - otherwise the .xlsx side the way the customer import uses it: load,
 //   find "sheet1", read the first columns of every row; inputs that start
-//   with the compound-document mark are left out.
+//   with the compound-document mark are left out. An input that starts
+//   with 'X' is the worksheet's XML (and, after a byte 0x01, the shared
+//   strings' XML), packed here into a sound archive: mutated archive bytes
+//   seldom pass the parts' checksums, and the XML side would go untried.
 #include "platform/xlscells.h"
 #include "platform/xlsxreader.h"
 
@@ -18,6 +21,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <zip.h>
 
 namespace {
 
@@ -29,11 +33,31 @@ QString inputFile()
     return path;
 }
 
+bool writeWorkbook(const QString& path, const QByteArray& sheet, const QByteArray& shared)
+{
+    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    if (!zip)
+        return false;
+    auto part = [&](const char* name, const QByteArray& bytes) {
+        return zipOpenNewFileInZip64(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, 0, 0, 0) == ZIP_OK &&
+               zipWriteInFileInZip(zip, bytes.constData(), unsigned(bytes.size())) == ZIP_OK &&
+               zipCloseFileInZip(zip) == ZIP_OK;
+    };
+    const bool ok =
+        part("xl/workbook.xml", R"(<workbook xmlns:r="r"><sheets><sheet name="sheet1" r:id="rId1"/></sheets></workbook>)") &&
+        part("xl/_rels/workbook.xml.rels",
+             R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)") &&
+        part("xl/styles.xml", R"(<styleSheet><fonts><font><sz val="9"/></font></fonts><cellXfs><xf fontId="0"/><xf fontId="7"/></cellXfs></styleSheet>)") &&
+        part("xl/worksheets/sheet1.xml", sheet) && part("xl/sharedStrings.xml", shared);
+    return zipClose(zip, nullptr) == ZIP_OK && ok;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    bool packed = false;
 #ifdef KELN_FUZZ_XLS
     if (bytes.size() < kCompoundDocument.size())
         return 0;
@@ -41,8 +65,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 #else
     if (bytes.startsWith(kCompoundDocument))
         return 0;
+    if (bytes.startsWith('X')) {
+        const qsizetype split = bytes.indexOf('\x01');
+        const QByteArray sheet = bytes.mid(1, split < 0 ? -1 : split - 1);
+        const QByteArray shared = split < 0 ? QByteArray() : bytes.mid(split + 1);
+        QFile::remove(inputFile());
+        if (!writeWorkbook(inputFile(), sheet, shared))
+            return 0;
+        packed = true;
+    }
 #endif
-    {
+    if (!packed) {
         QFile file(inputFile());
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
             return 0;

@@ -22,6 +22,9 @@
 #include "testenv.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -150,6 +153,8 @@ class TestCustomerImport : public QObject {
 
     inpordat* openWindow(const QString& path)
     {
+        // A window closed by its own handler is deleted once events run.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         inpordat* w = app::forms::show<inpordat>();
         w->Text1->setText(path);
         return w;
@@ -281,7 +286,7 @@ private slots:
 
         // The window is gone; the main window's customer list was reloaded
         // with the address before the name.
-        QVERIFY(!app::forms::isLoaded<inpordat>());
+        QTRY_VERIFY(!app::forms::isLoaded<inpordat>());
         QCOMPARE(m_main->loads, QStringList{QStringLiteral("customers")});
         QCOMPARE(m_main->lastSql, app::customerSelect(true, true));
 
