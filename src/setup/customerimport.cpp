@@ -1,9 +1,12 @@
 #include "setup/customerimport.h"
 
 #include "db/writer.h"
+#include "platform/textwidth.h"
 #include "platform/xlsxreader.h"
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace setup {
 
@@ -18,18 +21,6 @@ constexpr int kKeyColumns = 6;
 bool endsWith(const QString& text, const char* ending)
 {
     return text.endsWith(QLatin1String(ending), Qt::CaseSensitive);
-}
-
-// Blanks are spaces, as the office's own trimming removes them.
-QString withoutBlanks(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
 }
 
 QVariant cellValue(const platform::Worksheet& sheet, int row, int column)
@@ -76,7 +67,7 @@ bool isBlankCell(const QVariant& value)
     if (!value.isValid() || value.isNull())
         return true;
     if (value.typeId() == QMetaType::QString)
-        return withoutBlanks(value.toString()).isEmpty();
+        return platform::trimBlanks(value.toString()).isEmpty();
     return false;
 }
 
@@ -94,11 +85,20 @@ WorkbookRows readCustomerWorkbook(const QString& path)
         out.problem = WorkbookRows::NoSheet;
         return out;
     }
+    out.rows.reserve(std::max(0, sheet->rowCount() - 1));
     for (int r = 1; r < sheet->rowCount(); ++r) {
+        // A row without a value stays an empty list: a sheet whose one cell
+        // sits a million rows down costs little.
         QVariantList values;
-        values.reserve(kImportColumns);
-        for (int c = 0; c < kImportColumns; ++c)
-            values.append(cellValue(*sheet, r, c));
+        for (int c = 0; c < kImportColumns; ++c) {
+            const QVariant value = cellValue(*sheet, r, c);
+            if (!value.isNull() && values.isEmpty()) {
+                values.reserve(kImportColumns);
+                values.resize(c);
+            }
+            if (!values.isEmpty() || !value.isNull())
+                values.append(value);
+        }
         out.rows.append(values);
     }
     if (out.rows.isEmpty())

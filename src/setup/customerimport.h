@@ -29,7 +29,7 @@ extern const char* const kImportColumnNames[kImportColumns];
 
 // The data rows of "sheet1" under its header row, each with the values of
 // columns A to K: a null QVariant for an empty cell, a QString for text,
-// a double for a number.
+// a double for a number; a row with no value there is an empty list.
 struct WorkbookRows {
     enum Problem {
         None,

@@ -96,50 +96,49 @@ const QStringList kLibreOfficeCustomers = {
     QStringLiteral("0020|孙八|<null>|13700000000|萧山区人民路1号|月结|送二楼|300|5|-20.25|6"),
 };
 
-// A zip archive whose worksheet part unpacks to `size` bytes of blanks
-// inside the sheet data: a few hundred kilobytes on disk.
-bool writeZipBomb(const QString& path, qint64 size)
-{
-    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
-    if (!zip)
-        return false;
-    auto part = [&](const char* name, const QByteArray& head, qint64 blanks, const QByteArray& tail) {
-        if (zipOpenNewFileInZip64(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9, 1) != ZIP_OK)
+// Writes an .xlsx archive part by part; a part may carry `blanks` spaces
+// between its head and its tail, written in pieces, so that a part that
+// unpacks to hundreds of megabytes costs a few hundred kilobytes on disk.
+class ZipOut {
+public:
+    explicit ZipOut(const QString& path) : m_zip(zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE)) {}
+    ~ZipOut() { close(); }
+
+    bool part(const char* name, const QByteArray& head, qint64 blanks = 0, const QByteArray& tail = {})
+    {
+        if (!m_zip || zipOpenNewFileInZip64(m_zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9, 1) != ZIP_OK)
             return false;
-        bool ok = zipWriteInFileInZip(zip, head.constData(), unsigned(head.size())) == ZIP_OK;
+        bool ok = zipWriteInFileInZip(m_zip, head.constData(), unsigned(head.size())) == ZIP_OK;
         const QByteArray chunk(1 << 20, ' ');
         for (qint64 left = blanks; ok && left > 0; left -= chunk.size())
-            ok = zipWriteInFileInZip(zip, chunk.constData(), unsigned(std::min<qint64>(left, chunk.size()))) == ZIP_OK;
-        ok = ok && zipWriteInFileInZip(zip, tail.constData(), unsigned(tail.size())) == ZIP_OK;
-        return zipCloseFileInZip(zip) == ZIP_OK && ok;
-    };
-    const bool ok =
-        part("xl/workbook.xml", R"(<workbook xmlns:r="r"><sheets><sheet name="sheet1" r:id="rId1"/></sheets></workbook>)",
-             0, {}) &&
-        part("xl/_rels/workbook.xml.rels",
-             R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)", 0, {}) &&
-        part("xl/worksheets/sheet1.xml", "<worksheet><sheetData>", size,
-             R"(<row r="2"><c r="A2" t="inlineStr"><is><t>炸弹</t></is></c></row></sheetData></worksheet>)");
-    return zipClose(zip, nullptr) == ZIP_OK && ok;
-}
+            ok = zipWriteInFileInZip(m_zip, chunk.constData(), unsigned(std::min<qint64>(left, chunk.size()))) == ZIP_OK;
+        ok = ok && zipWriteInFileInZip(m_zip, tail.constData(), unsigned(tail.size())) == ZIP_OK;
+        return zipCloseFileInZip(m_zip) == ZIP_OK && ok;
+    }
+    // The workbook and its relations for one worksheet "sheet1".
+    bool workbookParts()
+    {
+        return part("xl/workbook.xml",
+                    R"(<workbook xmlns:r="r"><sheets><sheet name="sheet1" r:id="rId1"/></sheets></workbook>)") &&
+               part("xl/_rels/workbook.xml.rels",
+                    R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)");
+    }
+    bool close()
+    {
+        const bool ok = m_zip && zipClose(m_zip, nullptr) == ZIP_OK;
+        m_zip = nullptr;
+        return ok;
+    }
 
-// A hand-made .xlsx with the worksheet XML given.
-bool writeSheetXml(const QString& path, const QByteArray& sheetData)
+private:
+    zipFile m_zip;
+};
+
+// A workbook whose worksheet is `sheet`, with `blanks` spaces after `sheet`.
+bool writeWorkbook(const QString& path, const QByteArray& sheet, qint64 blanks = 0, const QByteArray& tail = {})
 {
-    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
-    if (!zip)
-        return false;
-    auto part = [&](const char* name, const QByteArray& bytes) {
-        return zipOpenNewFileInZip64(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0) == ZIP_OK &&
-               zipWriteInFileInZip(zip, bytes.constData(), unsigned(bytes.size())) == ZIP_OK &&
-               zipCloseFileInZip(zip) == ZIP_OK;
-    };
-    const bool ok =
-        part("xl/workbook.xml", R"(<workbook xmlns:r="r"><sheets><sheet name="sheet1" r:id="rId1"/></sheets></workbook>)") &&
-        part("xl/_rels/workbook.xml.rels",
-             R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)") &&
-        part("xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + sheetData + "</sheetData></worksheet>");
-    return zipClose(zip, nullptr) == ZIP_OK && ok;
+    ZipOut zip(path);
+    return zip.workbookParts() && zip.part("xl/worksheets/sheet1.xml", sheet, blanks, tail) && zip.close();
 }
 
 } // namespace
@@ -521,7 +520,8 @@ private slots:
     void aZipBombIsRefusedUnpackingNoMoreThanTheLimit()
     {
         const QString bomb = temp(QStringLiteral("bomb.xlsx"));
-        QVERIFY(writeZipBomb(bomb, platform::WorkbookReader::kMaxPartBytes + (16 << 20)));
+        QVERIFY(writeWorkbook(bomb, "<worksheet><sheetData>", platform::WorkbookReader::kMaxPartBytes + (16 << 20),
+                              R"(<row r="2"><c r="A2" t="inlineStr"><is><t>炸弹</t></is></c></row></sheetData></worksheet>)"));
         QVERIFY(QFileInfo(bomb).size() < 2 * 1024 * 1024);
         platform::WorkbookReader reader;
         QVERIFY(!reader.load(bomb));
@@ -550,11 +550,26 @@ private slots:
         QFETCH(QByteArray, sheetData);
         QFETCH(int, problem);
         const QString path = temp(QStringLiteral("grid.xlsx"));
-        QVERIFY(writeSheetXml(path, sheetData));
+        QVERIFY(writeWorkbook(path, "<worksheet><sheetData>" + sheetData + "</sheetData></worksheet>"));
         platform::WorkbookReader reader;
         QVERIFY(!reader.load(path));
         QCOMPARE(int(reader.problem()), problem);
         QVERIFY(!reader.errorText().isEmpty());
+    }
+
+    void aCustomerOnTheGridsLastRowIsFoundWithoutFillingTheMemory()
+    {
+        const QString path = temp(QStringLiteral("far.xlsx"));
+        QVERIFY(writeWorkbook(path, R"(<worksheet><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>编号</t></is></c></row>)"
+                                    R"(<row r="1048576"><c r="B1048576" t="inlineStr"><is><t>最后一行</t></is></c></row>)"
+                                    "</sheetData></worksheet>"));
+        const setup::WorkbookRows rows = setup::readCustomerWorkbook(path);
+        QCOMPARE(rows.rows.size(), qsizetype(1'048'575));
+        QVERIFY(rows.rows.first().isEmpty());
+        QVERIFY(importThroughWindow(path));
+        QCOMPARE(last().prompt, kDone + QStringLiteral("\n共导入1条客户资料，跳过1048574条空行。"));
+        QCOMPARE(customers(*m_conn),
+                 QStringList{QStringLiteral("1048574|最后一行|<null>|<null>|<null>|<null>|<null>|0|0|0|0")});
     }
 
     void tooManyCellsAreRefused()
@@ -565,18 +580,7 @@ private slots:
             cols += R"(<col min="1" max="16384" width="9"/>)";
         cols += "</cols>";
         const QString path = temp(QStringLiteral("cols.xlsx"));
-        zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
-        QVERIFY(zip);
-        auto part = [&](const char* name, const QByteArray& bytes) {
-            return zipOpenNewFileInZip64(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0) == ZIP_OK &&
-                   zipWriteInFileInZip(zip, bytes.constData(), unsigned(bytes.size())) == ZIP_OK &&
-                   zipCloseFileInZip(zip) == ZIP_OK;
-        };
-        QVERIFY(part("xl/workbook.xml", R"(<workbook><sheets><sheet name="sheet1" id="rId1"/></sheets></workbook>)"));
-        QVERIFY(part("xl/_rels/workbook.xml.rels",
-                     R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)"));
-        QVERIFY(part("xl/worksheets/sheet1.xml", "<worksheet>" + cols + "<sheetData/></worksheet>"));
-        QCOMPARE(zipClose(zip, nullptr), ZIP_OK);
+        QVERIFY(writeWorkbook(path, "<worksheet>" + cols + "<sheetData/></worksheet>"));
         platform::WorkbookReader reader;
         QVERIFY(!reader.load(path));
         QCOMPARE(int(reader.problem()), int(platform::WorkbookReader::Problem::TooBig));
