@@ -8,6 +8,7 @@
 #include "reports/repTCMX.h"
 #include "reports/repsal.h"
 
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QToolButton>
