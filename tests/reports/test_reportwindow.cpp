@@ -10,8 +10,10 @@
 
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QLabel>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QTreeWidget>
 
 using app::shared;
 namespace MsgBoxHook = platform::MsgBoxHook;
