@@ -1,6 +1,7 @@
 #include "platform/xlsxreader.h"
 
 #include "platform/numtext.h"
+#include "platform/xlscells.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +9,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <freexl.h>
 #include <pugixml.hpp>
 #include <unzip.h>
 
@@ -23,6 +23,9 @@ constexpr double kDigitWidth = 7;
 constexpr double kMarginPixels = 5;
 // An .xls workbook's default font (Arial 10); its fonts are not read.
 constexpr double kXlsDefaultFontSize = 10;
+// Reading the largest .xls workbook (65,536 rows of 256 columns) takes
+// seconds; a reader still busy after this is caught in a loop.
+constexpr int kXlsTimeoutMs = 60'000;
 
 class ZipArchive {
 public:
@@ -36,28 +39,41 @@ public:
     ZipArchive& operator=(const ZipArchive&) = delete;
 
     bool isOpen() const { return m_zip != nullptr; }
+    // Set once a part would unpack beyond the limits: the archive is then
+    // refused whole, whatever its headers claim about the sizes.
+    bool tooBig() const { return m_tooBig; }
 
-    // The part's bytes; none when the archive has no such part.
+    // The part's bytes; none when the archive has no such part, it cannot
+    // be unpacked, or it is too big.
     std::optional<QByteArray> read(const QString& name)
     {
-        if (!m_zip || unzLocateFile(m_zip, name.toUtf8().constData(), 1) != UNZ_OK)
+        if (!m_zip || m_tooBig || unzLocateFile(m_zip, name.toUtf8().constData(), 1) != UNZ_OK)
             return std::nullopt;
         if (unzOpenCurrentFile(m_zip) != UNZ_OK)
             return std::nullopt;
         QByteArray data;
         char buffer[16384];
         int n = 0;
-        while ((n = unzReadCurrentFile(m_zip, buffer, sizeof buffer)) > 0)
+        while ((n = unzReadCurrentFile(m_zip, buffer, sizeof buffer)) > 0) {
+            if (data.size() + n > WorkbookReader::kMaxPartBytes || m_unpacked + n > WorkbookReader::kMaxTotalBytes) {
+                m_tooBig = true;
+                break;
+            }
             data.append(buffer, n);
-        const bool ok = n == 0;
-        unzCloseCurrentFile(m_zip);
-        if (!ok)
+            m_unpacked += n;
+        }
+        const bool ok = n == 0 && !m_tooBig;
+        // Closing checks the part's checksum once it was read to the end.
+        const bool intact = unzCloseCurrentFile(m_zip) == UNZ_OK;
+        if (!ok || !intact)
             return std::nullopt;
         return data;
     }
 
 private:
     unzFile m_zip;
+    qint64 m_unpacked = 0;
+    bool m_tooBig = false;
 };
 
 // Element names without a namespace prefix ("x:row" is "row").
@@ -244,15 +260,40 @@ std::optional<double> Worksheet::columnWidth(int column) const
     return std::round(chars * 100) / 100;
 }
 
+bool WorkbookReader::fail(Problem problem)
+{
+    m_sheets.clear();
+    m_problem = problem;
+    switch (problem) {
+    case Problem::None:
+        m_error.clear();
+        break;
+    case Problem::Missing:
+        m_error = QStringLiteral("文件不存在或无法读取");
+        break;
+    case Problem::NotAWorkbook:
+        m_error = QStringLiteral("文件不是Excel工作簿");
+        break;
+    case Problem::Damaged:
+        m_error = QStringLiteral("工作簿已损坏，无法读取");
+        break;
+    case Problem::TooBig:
+        m_error = QStringLiteral("工作簿太大（超过%1个单元格或%2MB），无法读取")
+                      .arg(kMaxCells)
+                      .arg(kMaxTotalBytes >> 20);
+        break;
+    }
+    return problem == Problem::None;
+}
+
 bool WorkbookReader::load(const QString& path)
 {
     m_sheets.clear();
+    m_problem = Problem::None;
     m_error.clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_error = QStringLiteral("no such file");
-        return false;
-    }
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return fail(Problem::Missing);
     // Excel 97-2003 workbooks are compound documents; .xlsx ones are zip archives.
     static const QByteArray compoundDocument("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     const bool xls = file.read(8) == compoundDocument;
@@ -262,79 +303,96 @@ bool WorkbookReader::load(const QString& path)
 
 bool WorkbookReader::loadXls(const QString& path)
 {
-    const void* handle = nullptr;
-    if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK) {
-        m_error = QStringLiteral("not a workbook");
+    const xls::ChildResult child = xls::readInChild(path, kMaxTotalBytes, kXlsTimeoutMs);
+    switch (child.outcome) {
+    case xls::ChildResult::Finished:
+        break;
+    case xls::ChildResult::TooMuch:
+        return fail(Problem::TooBig);
+    case xls::ChildResult::NoChild:
+        m_problem = Problem::Missing;
+        m_error = QStringLiteral("系统资源不足，无法读取工作簿");
         return false;
+    case xls::ChildResult::Crashed:
+    case xls::ChildResult::TimedOut:
+        return fail(Problem::Damaged);
     }
-    unsigned int count = 0;
-    freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count);
-    for (unsigned short i = 0; i < count; ++i) {
-        Worksheet sheet;
-        sheet.m_defaultFontSize = kXlsDefaultFontSize;
-        const char* name = nullptr;
-        if (freexl_get_worksheet_name(handle, i, &name) == FREEXL_OK && name)
-            sheet.m_name = QString::fromUtf8(name);
-        unsigned int rows = 0;
-        unsigned short columns = 0;
-        if (freexl_select_active_worksheet(handle, i) != FREEXL_OK ||
-            freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK) {
-            freexl_close(handle);
-            m_sheets.clear();
-            m_error = QStringLiteral("a worksheet cannot be read");
+
+    // The stream comes from our own child, but read it as carefully as any
+    // file: a child cut short leaves it unfinished.
+    const QByteArray& s = child.stream;
+    qsizetype at = 0;
+    auto take = [&](void* out, qsizetype size) {
+        if (size < 0 || at + size > s.size())
             return false;
+        std::memcpy(out, s.constData() + at, size_t(size));
+        at += size;
+        return true;
+    };
+    qint64 cells = 0;
+    Worksheet* sheet = nullptr;
+    for (;;) {
+        char tag = 0;
+        if (!take(&tag, 1))
+            return fail(Problem::Damaged);
+        if (tag == 'E')
+            return true;
+        if (tag == 'F') {
+            unsigned char failure = 0;
+            take(&failure, 1);
+            return fail(failure == xls::TooBig ? Problem::TooBig
+                        : failure == xls::Damaged ? Problem::Damaged
+                                                   : Problem::NotAWorkbook);
         }
-        for (unsigned int r = 0; r < rows; ++r) {
-            for (unsigned short c = 0; c < columns; ++c) {
-                FreeXL_CellValue value;
-                if (freexl_get_cell_value(handle, r, c, &value) != FREEXL_OK)
-                    continue;
-                SheetCell cell;
-                switch (value.type) {
-                case FREEXL_CELL_INT:
-                    cell.type = SheetCell::Type::Number;
-                    cell.number = value.value.int_value;
-                    break;
-                case FREEXL_CELL_DOUBLE:
-                    cell.type = SheetCell::Type::Number;
-                    cell.number = value.value.double_value;
-                    break;
-                case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT:
-                case FREEXL_CELL_DATE:
-                case FREEXL_CELL_DATETIME:
-                case FREEXL_CELL_TIME:
-                    cell.type = SheetCell::Type::Text;
-                    cell.text = QString::fromUtf8(value.value.text_value);
-                    break;
-                default:
-                    continue;
-                }
-                sheet.m_cells.insert(Worksheet::key(int(r), c), cell);
-                sheet.m_rows = std::max(sheet.m_rows, int(r) + 1);
-                sheet.m_columns = std::max(sheet.m_columns, int(c) + 1);
-            }
+        if (tag == 'S') {
+            quint32 length = 0;
+            if (!take(&length, 4) || qint64(length) > s.size() - at)
+                return fail(Problem::Damaged);
+            Worksheet next;
+            next.m_defaultFontSize = kXlsDefaultFontSize;
+            next.m_name = QString::fromUtf8(s.constData() + at, qsizetype(length));
+            at += length;
+            m_sheets.append(next);
+            sheet = &m_sheets.last();
+            continue;
         }
-        m_sheets.append(sheet);
+        quint32 row = 0;
+        quint16 column = 0;
+        if ((tag != 'N' && tag != 'T') || !sheet || !take(&row, 4) || !take(&column, 2))
+            return fail(Problem::Damaged);
+        if (row >= quint32(kMaxRows) || column >= kMaxColumns)
+            return fail(Problem::Damaged);
+        SheetCell cell;
+        if (tag == 'N') {
+            cell.type = SheetCell::Type::Number;
+            if (!take(&cell.number, 8))
+                return fail(Problem::Damaged);
+        } else {
+            quint32 length = 0;
+            if (!take(&length, 4) || qint64(length) > s.size() - at)
+                return fail(Problem::Damaged);
+            cell.type = SheetCell::Type::Text;
+            cell.text = QString::fromUtf8(s.constData() + at, qsizetype(length));
+            at += length;
+        }
+        if (++cells > kMaxCells)
+            return fail(Problem::TooBig);
+        sheet->m_cells.insert(Worksheet::key(int(row), column), cell);
+        sheet->m_rows = std::max(sheet->m_rows, int(row) + 1);
+        sheet->m_columns = std::max(sheet->m_columns, int(column) + 1);
     }
-    freexl_close(handle);
-    return true;
 }
 
 bool WorkbookReader::loadXlsx(const QString& path)
 {
     ZipArchive zip(path);
-    if (!zip.isOpen()) {
-        m_error = QStringLiteral("not a workbook");
-        return false;
-    }
+    if (!zip.isOpen())
+        return fail(Problem::NotAWorkbook);
     pugi::xml_document workbookDoc;
     pugi::xml_document relsDoc;
     if (!parse(workbookDoc, zip.read(QStringLiteral("xl/workbook.xml"))) ||
-        !parse(relsDoc, zip.read(QStringLiteral("xl/_rels/workbook.xml.rels")))) {
-        m_error = QStringLiteral("not a workbook");
-        return false;
-    }
+        !parse(relsDoc, zip.read(QStringLiteral("xl/_rels/workbook.xml.rels"))))
+        return fail(zip.tooBig() ? Problem::TooBig : Problem::NotAWorkbook);
     QMap<QString, QString> targets;
     eachChild(relsDoc.document_element(), "Relationship", [&](const pugi::xml_node& r) {
         targets.insert(text(r.attribute("Id").value()), resolveTarget(text(r.attribute("Target").value())));
@@ -343,8 +401,10 @@ bool WorkbookReader::loadXlsx(const QString& path)
     QStringList shared;
     pugi::xml_document sharedDoc;
     if (parse(sharedDoc, zip.read(QStringLiteral("xl/sharedStrings.xml")))) {
-        eachChild(sharedDoc.document_element(), "si",
-                  [&](const pugi::xml_node& si) { shared.append(unescape(itemText(si))); });
+        eachChild(sharedDoc.document_element(), "si", [&](const pugi::xml_node& si) {
+            if (shared.size() <= kMaxCells)
+                shared.append(unescape(itemText(si)));
+        });
     }
 
     QList<double> fontSizes;
@@ -353,15 +413,26 @@ bool WorkbookReader::loadXlsx(const QString& path)
     if (parse(stylesDoc, zip.read(QStringLiteral("xl/styles.xml")))) {
         const pugi::xml_node styles = stylesDoc.document_element();
         eachChild(child(styles, "fonts"), "font", [&](const pugi::xml_node& f) {
-            fontSizes.append(attribute(child(f, "sz"), "val").as_double(11));
+            if (fontSizes.size() <= kMaxCells)
+                fontSizes.append(attribute(child(f, "sz"), "val").as_double(11));
         });
         eachChild(child(styles, "cellXfs"), "xf", [&](const pugi::xml_node& xf) {
+            if (styleFontSizes.size() > kMaxCells)
+                return;
             const int font = attribute(xf, "fontId").as_int(0);
             styleFontSizes.append(fontSizes.value(font, fontSizes.value(0, 11)));
         });
     }
     const double defaultFontSize = fontSizes.value(0, 11);
 
+    // Parts that are missing are read as empty; one that is there but too big
+    // refuses the workbook, the same as a worksheet would.
+    if (zip.tooBig() || shared.size() > kMaxCells || fontSizes.size() > kMaxCells ||
+        styleFontSizes.size() > kMaxCells)
+        return fail(Problem::TooBig);
+
+    qint64 cells = 0;
+    bool outside = false;
     const pugi::xml_node sheets = child(workbookDoc.document_element(), "sheets");
     for (pugi::xml_node s : sheets.children()) {
         if (!isNamed(s, "sheet"))
@@ -372,11 +443,8 @@ bool WorkbookReader::loadXlsx(const QString& path)
         sheet.m_defaultFontSize = defaultFontSize;
         pugi::xml_document sheetDoc;
         const QString part = targets.value(text(attribute(s, "id").value()));
-        if (part.isEmpty() || !parse(sheetDoc, zip.read(part))) {
-            m_error = QStringLiteral("a worksheet cannot be read");
-            m_sheets.clear();
-            return false;
-        }
+        if (part.isEmpty() || !parse(sheetDoc, zip.read(part)))
+            return fail(zip.tooBig() ? Problem::TooBig : Problem::Damaged);
         const pugi::xml_node root = sheetDoc.document_element();
         eachChild(child(root, "cols"), "col", [&](const pugi::xml_node& col) {
             const int first = attribute(col, "min").as_int(0);
@@ -384,17 +452,39 @@ bool WorkbookReader::loadXlsx(const QString& path)
             const pugi::xml_attribute width = attribute(col, "width");
             if (!width || first < 1 || last < first)
                 return;
-            for (int c = first; c <= std::min(last, 16384); ++c)
+            // Every column that a width covers counts as a cell: a sheet of
+            // many wide ranges would otherwise fill the memory just the same.
+            for (int c = first; c <= std::min(last, kMaxColumns) && cells <= kMaxCells; ++c, ++cells)
                 sheet.m_widths.insert(c - 1, width.as_double());
         });
         int rowIndex = -1;
         eachChild(child(root, "sheetData"), "row", [&](const pugi::xml_node& row) {
-            rowIndex = attribute(row, "r") ? attribute(row, "r").as_int() - 1 : rowIndex + 1;
+            if (outside || cells > kMaxCells)
+                return;
+            // Row numbers beyond the grid would run every later loop over
+            // them; such a sheet is damaged or made to hurt.
+            if (attribute(row, "r")) {
+                const long long number = attribute(row, "r").as_llong(0);
+                if (number < 1 || number > kMaxRows) {
+                    outside = true;
+                    return;
+                }
+                rowIndex = int(number - 1);
+            } else if (++rowIndex >= kMaxRows) {
+                outside = true;
+                return;
+            }
             int columnIndex = -1;
             eachChild(row, "c", [&](const pugi::xml_node& c) {
+                if (outside || cells > kMaxCells)
+                    return;
                 const auto at = parseCellName(text(attribute(c, "r").value()));
                 columnIndex = at ? at->x() : columnIndex + 1;
                 const int r = at ? at->y() : rowIndex;
+                if (r >= kMaxRows || columnIndex >= kMaxColumns) {
+                    outside = true;
+                    return;
+                }
                 SheetCell cell;
                 cell.style = attribute(c, "s").as_int(0);
                 const QString type = text(attribute(c, "t").value());
@@ -425,6 +515,8 @@ bool WorkbookReader::loadXlsx(const QString& path)
                     return;
                 if (cell.type == SheetCell::Type::Empty && cell.style == 0)
                     return;
+                if (++cells > kMaxCells)
+                    return;
                 sheet.m_cells.insert(Worksheet::key(r, columnIndex), cell);
                 if (cell.type != SheetCell::Type::Empty) {
                     sheet.m_rows = std::max(sheet.m_rows, r + 1);
@@ -432,6 +524,10 @@ bool WorkbookReader::loadXlsx(const QString& path)
                 }
             });
         });
+        if (outside)
+            return fail(Problem::Damaged);
+        if (cells > kMaxCells)
+            return fail(Problem::TooBig);
         eachChild(child(root, "mergeCells"), "mergeCell", [&](const pugi::xml_node& m) {
             const QStringList ends = text(attribute(m, "ref").value()).split(QLatin1Char(':'));
             const auto a = parseCellName(ends.value(0));

@@ -58,10 +58,31 @@ private:
 
 class WorkbookReader {
 public:
+    enum class Problem {
+        None,
+        Missing,       // no such file, or it cannot be read
+        NotAWorkbook,  // neither an .xlsx nor an .xls workbook
+        Damaged,       // a workbook whose parts or worksheets cannot be read
+        TooBig,        // beyond what the reader takes on (see below)
+    };
+
     // Reads the whole workbook, .xlsx or .xls as its content shows; false
-    // (with errorText()) when the file is missing or is no readable workbook.
+    // (with problem() and errorText()) when the file is missing or is no
+    // readable workbook. A workbook from outside may be damaged or made to
+    // hurt: a part of an .xlsx workbook that unpacks to more than
+    // kMaxPartBytes, more than kMaxTotalBytes in all, more than kMaxCells
+    // cells or a cell outside the spreadsheet's grid is refused whole.
     bool load(const QString& path);
+    Problem problem() const { return m_problem; }
+    // Why the last load failed, in words for the operator.
     QString errorText() const { return m_error; }
+
+    static constexpr qint64 kMaxPartBytes = 128LL << 20;
+    static constexpr qint64 kMaxTotalBytes = 256LL << 20;
+    static constexpr qint64 kMaxCells = 4'000'000;
+    // The grid of the spreadsheet program.
+    static constexpr int kMaxRows = 1'048'576;
+    static constexpr int kMaxColumns = 16'384;
 
     QStringList sheetNames() const;
     int sheetCount() const { return int(m_sheets.size()); }
@@ -72,8 +93,10 @@ public:
 private:
     bool loadXlsx(const QString& path);
     bool loadXls(const QString& path);
+    bool fail(Problem problem);
 
     QList<Worksheet> m_sheets;
+    Problem m_problem = Problem::None;
     QString m_error;
 };
 
