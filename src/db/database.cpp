@@ -338,7 +338,7 @@ Status Database::open(const QString& path, const QString& key, OpenMode mode)
     if (mode == OpenMode::ExistingOnly && !file.isFile())
         return Error{SQLITE_CANTOPEN, SQLITE_CANTOPEN, QStringLiteral("database file not found: %1").arg(path)};
 
-    int flags = (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
     if (mode == OpenMode::CreateIfMissing)
         flags |= SQLITE_OPEN_CREATE;
 
@@ -365,15 +365,7 @@ Status Database::open(const QString& path, const QString& key, OpenMode mode)
     // not work across machines. Every page of a keyed file is decrypted on
     // read; a larger cache than the default 2 MB keeps the joins of the long
     // lists from reading the same pages again.
-    Status s;
-    if (mode == OpenMode::ReadOnly) {
-        // A file from outside may be damaged or made to mislead: each page
-        // is checked as it is read, and its triggers never run.
-        const int rc = sqlite3_db_config(a.handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-        s = rc == SQLITE_OK ? applyPragma(a.handle, "PRAGMA cell_size_check=ON") : Status(errorOf(a.handle, rc));
-    } else {
-        s = applyPragma(a.handle, "PRAGMA journal_mode=DELETE");
-    }
+    Status s = applyPragma(a.handle, "PRAGMA journal_mode=DELETE");
     if (s)
         s = applyPragma(a.handle, "PRAGMA cache_size=-32768");
     if (!s) {

@@ -19,10 +19,6 @@ public:
     enum class OpenMode {
         ExistingOnly,     // a missing file is an error, never created
         CreateIfMissing,  // for writing a fresh data set
-        // An outside file read and never written (an import's source): its
-        // pages are checked as they are read, its triggers never run, and
-        // nothing of it can be changed through this connection.
-        ReadOnly,
     };
 
     Database();

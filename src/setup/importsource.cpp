@@ -122,7 +122,11 @@ bool ImportSource::open(const QString& path, const QString& password)
     if (!plain && password.isEmpty())
         return fail(Problem::NotADatabase);
     auto database = std::make_shared<db::Database>();
-    const db::Status s = database->open(path, plain ? QString() : password, db::Database::OpenMode::ReadOnly);
+    db::Status s = database->open(path, plain ? QString() : password);
+    // Nothing of the source is ever written, and its pages are checked as
+    // they are read: it may be damaged or made to mislead.
+    if (s)
+        s = database->execScript(QStringLiteral("PRAGMA query_only=ON; PRAGMA cell_size_check=ON"));
     if (!s) {
         if (db::isBusy(s.error()))
             return fail(Problem::Busy);

@@ -240,7 +240,8 @@ void DbImportTest::keptFuzzInputsNeverCrash()
 {
     // Inputs that once broke the reader: each is refused or read to its end.
     const QDir dir(qEnvironmentVariable("KELN_SOURCE_DIR") + "/tests/fixtures/access/fuzz");
-    const QStringList files = dir.entryList(QDir::Files);
+    const QStringList files = dir.entryList({"*.mdb"}, QDir::Files);
+    QVERIFY(!files.isEmpty());
     for (const QString& name : files) {
         platform::MdbReader reader;
         if (!reader.openData(readFile(dir.filePath(name))))
@@ -273,7 +274,7 @@ QString DbImportTest::sourceDataSet()
     exec(d, "INSERT INTO SalesMX (productname, num, unitprice, indexflag, KH_NO, SMX_BZ) "
             "VALUES ('15kg液化气', 1, 90, 'IX1', 'S07', '备')");
     exec(d, "INSERT INTO product (product, kcl, KPS) VALUES ('50kg液化气', 5, 3)");
-    exec(d, "INSERT INTO YWY (XM, YW, SS) VALUES ('小李', 1, 1)");
+    exec(d, "INSERT INTO YWY (XM, YW, SS) VALUES ('小李', -1, -1)");
     exec(d, "INSERT INTO PQ (PQ) VALUES ('城北')");
     exec(d, "INSERT INTO charge (companyid, chr_JE, Chr_times) VALUES (9, 200, 4)");
     exec(d, "INSERT INTO charge (companyid, chr_JE, Chr_times) VALUES (7, 100, 2)");
