@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QVariantList>
 #include <QtTest>

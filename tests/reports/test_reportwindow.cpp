@@ -8,9 +8,12 @@
 #include "reports/repTCMX.h"
 #include "reports/repsal.h"
 
+#include <QDateEdit>
 #include <QHeaderView>
+#include <QLabel>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QTreeWidget>
 
 using app::shared;
 namespace MsgBoxHook = platform::MsgBoxHook;

@@ -4,6 +4,7 @@
 #include "reports/repsal.h"
 
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
 #include <QToolButton>

@@ -118,6 +118,8 @@ private slots:
     void accountColumnsOnlyFromThisSystemsTable();
     void tableNamesOnlyAsListed();
     void emptyTableAddsNothing();
+    void countsBeyondSixteenBits();
+    void workSetItselfRefused();
 
     void copyOfEveryTableKeepsExistingRows();
     void copyUntickedTouchesOnlyCustomers();
@@ -411,6 +413,47 @@ void DbImportTest::emptyTableAddsNothing()
     QCOMPARE(out.stored, 0);
     QCOMPARE(count(*target, "SELECT count(*) FROM company"), 1);
     QVERIFY(setup::importDoneText(out).startsWith(QStringLiteral("数据已成功导入!")));
+}
+
+void DbImportTest::countsBeyondSixteenBits()
+{
+    const QString path = m_home->file("many.mdb");
+    {
+        db::Database d;
+        QVERIFY(d.open(path, QString(), db::Database::OpenMode::CreateIfMissing));
+        exec(d, "CREATE TABLE many (name TEXT, no TEXT)");
+        exec(d, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+                "INSERT INTO many SELECT 'c' || i, NULL FROM n");
+    }
+    ImportSource source;
+    QVERIFY(source.open(path, QString()));
+    std::unique_ptr<db::Database> target = m_home->open();
+    qint64 lastValue = 0;
+    qint64 lastMaximum = 0;
+    const setup::ImportOutcome out =
+        setup::importDatabase(*target, source, mapping("many", {{1, "name"}, {4, "no"}}),
+                              [&](const QString&, qint64 value, qint64 maximum) {
+                                  lastValue = value;
+                                  lastMaximum = maximum;
+                              });
+    QVERIFY(out.ok);
+    QCOMPARE(out.stored, 40000);
+    QCOMPARE(lastValue, 40000);
+    QCOMPARE(lastMaximum, 40000);
+    QCOMPARE(texts(*target, "SELECT KH_KH, KH_NO FROM company ORDER BY KH_ID DESC LIMIT 1"),
+             QStringList({"c40000|L40000"}));
+}
+
+void DbImportTest::workSetItselfRefused()
+{
+    // The work set read while it is being written would lock itself out.
+    ImportSource source;
+    QVERIFY(source.open(m_home->workSet(), QString::fromUtf8(testenv::kTestPassword)));
+    std::unique_ptr<db::Database> target = m_home->open();
+    const setup::ImportOutcome out = setup::importDatabase(*target, source, mapping("company", {{1, "KH_KH"}}, true));
+    QVERIFY(!out.ok);
+    QCOMPARE(out.error, QStringLiteral("不能从当前使用的数据库导入它自己。"));
+    QCOMPARE(count(*target, "SELECT count(*) FROM company"), 1);
 }
 
 void DbImportTest::copyOfEveryTableKeepsExistingRows()
