@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -235,7 +236,10 @@ void InpordatnexTest::runImportsAndCloses()
     }
     inpordatnex* w = openOn(source);
     QTest::mouseClick(w->Check2, Qt::LeftButton, {}, QPoint(8, w->Check2->height() / 2));
+    QSignalSpy bar(w->ProgressBar1, &QProgressBar::valueChanged);
     QTest::mouseClick(w->command1, Qt::LeftButton);
+    QVERIFY(!bar.isEmpty());
+    QCOMPARE(bar.last().at(0).toInt(), 100);
     QCOMPARE(last().prompt, QStringLiteral("数据已成功导入!\n共导入 3 行，未能导入 1 行。\n（其中 1 个操作员因同名已存在而未导入）"));
     QCOMPARE(last().title, QString::fromUtf8(platform::kProgramTitle));
     settle();
