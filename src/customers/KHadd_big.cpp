@@ -249,46 +249,15 @@ void KHadd_big::command1_Click()
     app::forms::show<SalesAdd>();
 }
 
-void KHadd_big::placeList()
-{
-    const QPoint at = KH_DZ->mapTo(this, QPoint(0, KH_DZ->height()));
-    List1->setGeometry(at.x(), at.y(), KH_DZ->width(), List1->sizeHintForRow(0) * kListRows + 4);
-    List1->raise();
-}
-
 void KHadd_big::KH_DZ_Change()
 {
-    const QString typed = KH_DZ->text();
-    if (typed.trimmed().isEmpty())
-        return;
-    // A connection of its own: the completion runs inside other handlers
-    // (a taken address is set into the box) and must not close theirs.
-    const db::DatabasePtr conn = app::openConnection(app::shared().ConnStr);
-    if (!conn) {
-        List1->hide();
-        return;
-    }
-    const auto offer = customers::addressesBeginningWith(*conn, typed);
-    if (!offer || !offer->anyContains) {
-        List1->hide();
-        return;
-    }
-    List1->clear();
-    List1->addItems(offer->beginning);
-    placeList();
-    List1->show();
+    offerAddresses(KH_DZ, List1, kListRows);
 }
 
 void KHadd_big::KH_DZ_KeyPress(int key)
 {
-    if (key != Qt::Key_Return && key != Qt::Key_Enter)
-        return;
-    if (const db::DatabasePtr conn = app::openConnection(app::shared().ConnStr)) {
-        const auto stored = customers::storedAddress(*conn, KH_DZ->text());
-        if (stored && *stored)
-            KH_DZ->setText(**stored);
-    }
-    List1->hide();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        takeStoredAddress(KH_DZ, List1);
 }
 
 void KHadd_big::KH_DZ_LostFocus()

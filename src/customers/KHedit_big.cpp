@@ -61,23 +61,6 @@ constexpr TabPlace kTicketTab {3600, 735};
 constexpr TabPlace kCallsTab {5160, 735};
 constexpr TabPlace kOwedTab {6720, 735};
 
-// The cascade moves each pop-up this far right and down from the last.
-constexpr int kCascadeStepTwips = 200;
-// The counter starts over here.
-constexpr qint16 kCascadeWrap = 13;
-
-// The history grid's leading column is fixed, as its heading row is.
-class HistoryModel : public app::TableModel {
-public:
-    using TableModel::TableModel;
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role == Qt::BackgroundRole && index.isValid() && index.column() == 0)
-            return kBalanceColor;
-        return TableModel::data(index, role);
-    }
-};
-
 } // namespace
 
 KHedit_big::KHedit_big(QWidget* parent) : QWidget(parent)
@@ -203,7 +186,7 @@ void KHedit_big::buildControls()
 
     datagrid3 = new QTableView(this);
     datagrid3->setObjectName(QStringLiteral("datagrid3"));
-    m_history = new HistoryModel(datagrid3);
+    m_history = new customers::ui::HistoryModel(datagrid3);
     datagrid3->setModel(m_history);
     datagrid3->setEditTriggers(QAbstractItemView::NoEditTriggers);
     datagrid3->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -295,16 +278,7 @@ void KHedit_big::closeWhileLoading()
 void KHedit_big::Form_Load()
 {
     app::Module1& m = app::shared();
-    m.PopupCascadeIndex = qint16(m.PopupCascadeIndex + 1);
-    if (m.PopupCascadeIndex == kCascadeWrap)
-        m.PopupCascadeIndex = 0;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        const int shift = m.PopupCascadeIndex * kCascadeStepTwips;
-        const int left = (platform::pixelsToTwips(s.width()) - platform::pixelsToTwips(width())) / 2 + shift;
-        const int top = (platform::pixelsToTwips(s.height()) - platform::pixelsToTwips(height())) / 2 + shift;
-        move(s.x() + twipsToPixels(left), s.y() + twipsToPixels(top));
-    }
+    enterCascade(this);
 
     if (!app::OpenConnChecked()) {
         closeWhileLoading();
@@ -372,33 +346,17 @@ void KHedit_big::fillBoxes(const customers::CardRecord& card)
 void KHedit_big::setBoxText(const QString& box, const QString& text)
 {
     QWidget* w = m_boxes.value(box);
-    if (auto* line = qobject_cast<QLineEdit*>(w)) {
-        line->setText(text);
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
-        plain->setPlainText(text);
-    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        if (!combo->isEditable()) {
-            combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
-        } else {
-            // The main address leads the address list, before the extra ones.
-            if (combo == KH_DZ)
-                combo->addItem(text);
-            combo->setEditText(text);
-        }
-    }
+    // The main address leads the address list, before the extra ones.
+    if (w == KH_DZ)
+        KH_DZ->addItem(text);
+    customers::ui::setBoxText(w, text);
 }
 
 customers::BoxTexts KHedit_big::boxTexts() const
 {
     customers::BoxTexts texts;
-    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
-        if (auto* line = qobject_cast<QLineEdit*>(it.value()))
-            texts.insert(it.key(), line->text());
-        else if (auto* plain = qobject_cast<QPlainTextEdit*>(it.value()))
-            texts.insert(it.key(), plain->toPlainText());
-        else if (auto* combo = qobject_cast<QComboBox*>(it.value()))
-            texts.insert(it.key(), combo->currentText());
-    }
+    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
+        texts.insert(it.key(), customers::ui::boxText(it.value()));
     return texts;
 }
 
@@ -407,8 +365,7 @@ void KHedit_big::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    app::Module1& m = app::shared();
-    m.PopupCascadeIndex = qint16(m.PopupCascadeIndex - 1);
+    leaveCascade();
 }
 
 void KHedit_big::closeEvent(QCloseEvent* event)
@@ -479,18 +436,7 @@ void KHedit_big::dels_Click()
     app::CloseConn();
     switch (deleted.outcome) {
     case customers::AddressOutcome::Done: {
-        // The main address leads the list and stays in it; of the entries
-        // with this text, the one chosen goes, else the last.
-        int entry = KH_DZ->currentIndex();
-        if (entry <= 0 || KH_DZ->itemText(entry) != address) {
-            entry = -1;
-            for (int i = KH_DZ->count() - 1; i > 0 && entry < 0; --i) {
-                if (KH_DZ->itemText(i) == address)
-                    entry = i;
-            }
-        }
-        if (entry > 0)
-            KH_DZ->removeItem(entry);
+        removeDeletedAddress(KH_DZ, address);
         platform::MsgBox(QStringLiteral("新地址已删除，关闭窗口后刷新"), platform::vbOKOnly);
         return;
     }
@@ -562,25 +508,8 @@ customers::CardKeys KHedit_big::cardKeys() const
 void KHedit_big::showHistory(customers::HistoryTab tab, QLabel* tabCaption)
 {
     Label34->move(markerLeftFor(tabCaption), Label34->y());
-    std::optional<customers::History> history;
-    if (app::OpenConnChecked()) {
-        if (auto read = customers::readHistory(*app::shared().Conn, tab, cardKeys()))
-            history = std::move(*read);
-        app::CloseConn();
-    }
-    if (!history) {
-        m_history->assign(customers::blankHistory(tab, m_history->rowCount()));
-    } else {
-        if (tab == customers::HistoryTab::Deliveries) {
-            SalesNun->setText(history->summary.ordersText());
-            SalesRec->setText(history->summary.cashText());
-            SalesHP->setText(history->summary.quantityText());
-        }
-        m_history->assign(std::move(history->rows));
-    }
-    const auto& columns = customers::historyColumns(tab);
-    for (int c = 0; c < int(columns.size()); ++c)
-        datagrid3->setColumnWidth(c, twipsToPixels(columns[size_t(c)].widthTwips));
+    customers::ui::showHistory({m_history, datagrid3, SalesNun, SalesRec, SalesHP}, tab, cardKeys(),
+                               customers::CardSize::Large);
 }
 
 void KHedit_big::Label30_Click()

@@ -1,6 +1,17 @@
 #include "customers/cardwidgets.h"
 
+#include "app/connection.h"
+#include "app/module1.h"
+#include "customers/newcustomer.h"
+#include "platform/numtext.h"
+#include "platform/units.h"
+
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QListWidget>
+#include <QTableView>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,6 +28,11 @@ namespace {
 // The payment methods and customer types, in their lists' order.
 const char* const kPaymentMethods[] = {"现金", "月结", "气票", "签单", "微信", "支付宝", "储值"};
 const char* const kCustomerTypes[] = {"居民用户", "商业用户", "批发客户"};
+
+// The cascade moves each pop-up this far right and down from the last.
+constexpr int kCascadeStepTwips = 200;
+// The counter starts over here.
+constexpr qint16 kCascadeWrap = 13;
 
 } // namespace
 
@@ -205,6 +221,138 @@ QGroupBox* otherFrame(QWidget* parent, const OtherBoxes& b)
                      {"订购频度", withUnit(box, b.KH_DSPD, QStringLiteral("天"))},
                      {"客户押瓶2", withUnit(box, b.KH_YT2, b.KH_YTSL2, QStringLiteral("个"))}});
     return box;
+}
+
+QString boxText(const QWidget* box)
+{
+    if (auto* line = qobject_cast<const QLineEdit*>(box))
+        return line->text();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(box))
+        return plain->toPlainText();
+    if (auto* combo = qobject_cast<const QComboBox*>(box))
+        return combo->currentText();
+    if (auto* check = qobject_cast<const QCheckBox*>(box))
+        return check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    return QString();
+}
+
+void setBoxText(QWidget* box, const QString& text)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(box)) {
+        line->setText(text);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) {
+        plain->setPlainText(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(box)) {
+        if (combo->isEditable())
+            combo->setEditText(text);
+        else
+            combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
+    } else if (auto* check = qobject_cast<QCheckBox*>(box)) {
+        const std::optional<double> n = platform::parseNumber(text);
+        check->setChecked(n && *n != 0);
+    }
+}
+
+void offerAddresses(QLineEdit* addressBox, QListWidget* list, int visibleRows)
+{
+    const QString typed = addressBox->text();
+    if (typed.trimmed().isEmpty())
+        return;
+    // A connection of its own: the offer runs inside other handlers (a
+    // taken address is set into the box) and must not close theirs.
+    const db::DatabasePtr conn = app::openConnection(app::shared().ConnStr);
+    if (!conn)
+        return;
+    const auto offer = addressesBeginningWith(*conn, typed);
+    if (!offer)
+        return;
+    if (!offer->anyContains) {
+        list->hide();
+        return;
+    }
+    list->clear();
+    list->addItems(offer->beginning);
+    QWidget* window = list->parentWidget();
+    const QPoint at = addressBox->mapTo(window, QPoint(0, addressBox->height()));
+    list->setGeometry(at.x(), at.y(), addressBox->width(), list->sizeHintForRow(0) * visibleRows + 4);
+    list->raise();
+    list->show();
+}
+
+void takeStoredAddress(QLineEdit* addressBox, QListWidget* list)
+{
+    if (const db::DatabasePtr conn = app::openConnection(app::shared().ConnStr)) {
+        const auto stored = storedAddress(*conn, addressBox->text());
+        if (stored && *stored)
+            addressBox->setText(**stored);
+    }
+    list->hide();
+}
+
+void removeDeletedAddress(QComboBox* list, const QString& address)
+{
+    int entry = list->currentIndex();
+    if (entry <= 0 || list->itemText(entry) != address) {
+        entry = -1;
+        for (int i = list->count() - 1; i > 0 && entry < 0; --i) {
+            if (list->itemText(i) == address)
+                entry = i;
+        }
+    }
+    if (entry > 0)
+        list->removeItem(entry);
+}
+
+void enterCascade(QWidget* window)
+{
+    app::Module1& m = app::shared();
+    m.PopupCascadeIndex = qint16(m.PopupCascadeIndex + 1);
+    if (m.PopupCascadeIndex == kCascadeWrap)
+        m.PopupCascadeIndex = 0;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        using platform::pixelsToTwips;
+        const QRect s = screen->geometry();
+        const int shift = m.PopupCascadeIndex * kCascadeStepTwips;
+        const int left = (pixelsToTwips(s.width()) - pixelsToTwips(window->width())) / 2 + shift;
+        const int top = (pixelsToTwips(s.height()) - pixelsToTwips(window->height())) / 2 + shift;
+        window->move(s.x() + platform::twipsToPixels(left), s.y() + platform::twipsToPixels(top));
+    }
+}
+
+void leaveCascade()
+{
+    app::Module1& m = app::shared();
+    m.PopupCascadeIndex = qint16(m.PopupCascadeIndex - 1);
+}
+
+QVariant HistoryModel::data(const QModelIndex& index, int role) const
+{
+    if (role == Qt::BackgroundRole && index.isValid() && index.column() == 0)
+        return kBalanceColor;
+    return TableModel::data(index, role);
+}
+
+void showHistory(const HistoryView& view, HistoryTab tab, const CardKeys& keys, CardSize size)
+{
+    std::optional<History> history;
+    if (app::OpenConnChecked()) {
+        if (auto read = readHistory(*app::shared().Conn, tab, keys))
+            history = std::move(*read);
+        app::CloseConn();
+    }
+    if (!history) {
+        view.model->assign(blankHistory(tab, view.model->rowCount()));
+    } else {
+        if (tab == HistoryTab::Deliveries) {
+            view.SalesNun->setText(history->summary.ordersText());
+            view.SalesRec->setText(history->summary.cashText());
+            view.SalesHP->setText(history->summary.quantityText());
+        }
+        view.model->assign(std::move(history->rows));
+    }
+    const auto& columns = historyColumns(tab, size);
+    for (int c = 0; c < int(columns.size()); ++c)
+        view.grid->setColumnWidth(c, platform::twipsToPixels(columns[size_t(c)].widthTwips));
 }
 
 } // namespace customers::ui

@@ -3,6 +3,7 @@
 #include "app/connection.h"
 #include "app/module1.h"
 
+#include <QDateEdit>
 #include <QLabel>
 
 repSZMXB::repSZMXB(QWidget* parent)

@@ -3,6 +3,7 @@
 #include "app/connection.h"
 #include "app/module1.h"
 
+#include <QDateEdit>
 #include <QLabel>
 
 repXJPHB::repXJPHB(QWidget* parent)
