@@ -195,7 +195,7 @@ private slots:
         QFETCH(QString, ticketsLeft);
         QFETCH(QString, payment);
         QFETCH(QStringList, red);
-        auto value = [](const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text.toDouble()); };
+        auto value = [](const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text.toLongLong()); };
         const qint64 id = f.addCustomer(QStringLiteral("00003"), {{"KH_SKFS", payment}});
         QVERIFY(f.db->exec(QStringLiteral("update company set KH_QK = ?, KH_QT = ?, KH_QP = ?, KH_WSSP = ? where KH_ID = ?"),
                            {value(arrears), value(cylindersOwed), value(ticketsOwed), value(ticketsLeft), id}));

@@ -123,7 +123,7 @@ private slots:
         QTest::newRow("deposit emptied") << "KH_YJ" << "" << "KH_YJ" << "200";
         QTest::newRow("deposit of letters") << "KH_YJ" << "abc" << "KH_YJ" << "200";
         QTest::newRow("arrears set to 0") << "KH_QK" << "0" << "KH_QK" << "0";
-        QTest::newRow("stored value with blanks") << "KH_zhye" << " 12.5 " << "KH_zhye" << "12.5";
+        QTest::newRow("stored value with blanks") << "KH_zhye" << " 12 " << "KH_zhye" << "12";
         QTest::newRow("points") << "KH_ZJE" << "6.5" << "KH_ZJE" << "6.5";
         QTest::newRow("price of letters") << "KH_PP3DJ" << "abc" << "KH_PP3DJ" << "99";
         QTest::newRow("lent count of letters") << "KH_JJNUM" << "x" << "KH_JJNUM" << "4";

@@ -8,6 +8,9 @@
 #include "reports/repTCMX.h"
 #include "reports/repsal.h"
 
+#include <QTreeWidget>
+#include <QLabel>
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QToolButton>
