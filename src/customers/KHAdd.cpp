@@ -204,31 +204,14 @@ void KHAdd::Comm3_Click()
 
 std::optional<KHAdd::Stored> KHAdd::command2_Click()
 {
-    using customers::NewCustomerOutcome;
     const customers::BoxTexts boxes = boxTexts();
-    switch (customers::checkNewCustomer(boxes)) {
-    case NewCustomerOutcome::EmptyNumber:
-        platform::MsgBox(QStringLiteral("客户编号不能为空"), platform::vbOKOnly);
-        return std::nullopt;
-    case NewCustomerOutcome::EmptyAddress:
-        platform::MsgBox(QStringLiteral("客户地址不能为空"), platform::vbOKOnly);
-        return std::nullopt;
-    default:
-        break;
-    }
-    if (!app::OpenConnChecked())
+    if (!checkNewCustomerSave(boxes) || !app::OpenConnChecked())
         return std::nullopt;
     const customers::NewCustomerResult saved =
         customers::saveNewCustomer(*app::shared().Conn, boxes, QString(), customers::compactNewCustomerFields());
     app::CloseConn();
-    if (saved.outcome != NewCustomerOutcome::Saved) {
-        if (saved.outcome == NewCustomerOutcome::Taken)
-            platform::MsgBox(QStringLiteral("该编号或地址已存在，请勿重复输入"), platform::vbOKOnly);
-        else
-            platform::MsgBox(QStringLiteral("客户资料没有保存，资料仍在窗口中，请稍后再试。\n") + saved.error,
-                             platform::vbExclamation);
+    if (!tellNewCustomerSave(saved))
         return std::nullopt;
-    }
     app::LoadCustomerGrid(app::standardCustomerSelect(true));
     close();
     return Stored{saved.id, saved.number};

@@ -415,38 +415,13 @@ void KHEdit::closeEvent(QCloseEvent* event)
 
 void KHEdit::command2_Click()
 {
-    using customers::SaveOutcome;
-    switch (customers::checkSave(app::shared().UserRights, KH_NO->text())) {
-    case SaveOutcome::NoRight:
-        platform::MsgBox(QStringLiteral("您无权修改客户资料"), platform::vbCritical | platform::vbOKOnly, kTitle);
+    if (!checkCardSave(KH_NO->text()) || !app::OpenConnChecked())
         return;
-    case SaveOutcome::EmptyNumber:
-        platform::MsgBox(QStringLiteral("客户编号不能为空"), platform::vbOKOnly);
-        return;
-    default:
-        break;
-    }
-    if (!app::OpenConnChecked())
-        return;
-    const customers::SaveResult saved = customers::saveCard(*app::shared().Conn, KH_id->text().trimmed().toLongLong(),
-                                                            m_loaded, boxTexts(), customers::compactSavedFields());
+    const customers::SaveResult saved =
+        customers::saveCard(*app::shared().Conn, KH_id->text().trimmed().toLongLong(), m_loaded, boxTexts(), customers::compactSavedFields());
     app::CloseConn();
-    switch (saved.outcome) {
-    case SaveOutcome::Saved:
+    if (tellCardSave(saved, KH_NO))
         close();
-        return;
-    case SaveOutcome::NumberTaken:
-        platform::MsgBox(QStringLiteral("该编号已存在，请勿重复输入"), platform::vbOKOnly);
-        KH_NO->setFocus();
-        return;
-    case SaveOutcome::Missing:
-        platform::MsgBox(QStringLiteral("记录不存在，请刷新列表"), platform::vbOKOnly);
-        return;
-    default:
-        platform::MsgBox(QStringLiteral("客户资料没有保存，修改仍在窗口中，请稍后再试。\n") + saved.error,
-                         platform::vbExclamation, kTitle);
-        return;
-    }
 }
 
 void KHEdit::command1_Click()

@@ -196,18 +196,9 @@ void KHadd_big::Comm3_Click()
 
 std::optional<KHadd_big::Stored> KHadd_big::command2_Click()
 {
-    using customers::NewCustomerOutcome;
     const customers::BoxTexts boxes = boxTexts();
-    switch (customers::checkNewCustomer(boxes)) {
-    case NewCustomerOutcome::EmptyNumber:
-        platform::MsgBox(QStringLiteral("客户编号不能为空"), platform::vbOKOnly);
+    if (!checkNewCustomerSave(boxes))
         return std::nullopt;
-    case NewCustomerOutcome::EmptyAddress:
-        platform::MsgBox(QStringLiteral("客户地址不能为空"), platform::vbOKOnly);
-        return std::nullopt;
-    default:
-        break;
-    }
     if (!app::OpenConnChecked())
         return std::nullopt;
 
@@ -220,14 +211,9 @@ std::optional<KHadd_big::Stored> KHadd_big::command2_Click()
 
     const customers::NewCustomerResult saved = customers::saveNewCustomer(*app::shared().Conn, boxes, photo.name);
     app::CloseConn();
-    if (saved.outcome != NewCustomerOutcome::Saved) {
+    if (!tellNewCustomerSave(saved)) {
         if (!photo.name.isEmpty())
             QFile::remove(QDir(folder).filePath(photo.name));
-        if (saved.outcome == NewCustomerOutcome::Taken)
-            platform::MsgBox(QStringLiteral("该编号或地址已存在，请勿重复输入"), platform::vbOKOnly);
-        else
-            platform::MsgBox(QStringLiteral("客户资料没有保存，资料仍在窗口中，请稍后再试。\n") + saved.error,
-                             platform::vbExclamation);
         return std::nullopt;
     }
     picpath->clear();

@@ -3,6 +3,7 @@
 #include "app/connection.h"
 #include "app/module1.h"
 #include "customers/newcustomer.h"
+#include "platform/msgbox.h"
 #include "platform/numtext.h"
 #include "platform/units.h"
 
@@ -301,6 +302,66 @@ void removeDeletedAddress(QComboBox* list, const QString& address)
     }
     if (entry > 0)
         list->removeItem(entry);
+}
+
+bool checkCardSave(const QString& numberBox)
+{
+    switch (checkSave(app::shared().UserRights, numberBox)) {
+    case SaveOutcome::NoRight:
+        platform::MsgBox(QStringLiteral("您无权修改客户资料"), platform::vbCritical | platform::vbOKOnly,
+                         QStringLiteral("客户资料"));
+        return false;
+    case SaveOutcome::EmptyNumber:
+        platform::MsgBox(QStringLiteral("客户编号不能为空"), platform::vbOKOnly);
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool tellCardSave(const SaveResult& saved, QLineEdit* numberBox)
+{
+    switch (saved.outcome) {
+    case SaveOutcome::Saved:
+        return true;
+    case SaveOutcome::NumberTaken:
+        platform::MsgBox(QStringLiteral("该编号已存在，请勿重复输入"), platform::vbOKOnly);
+        numberBox->setFocus();
+        return false;
+    case SaveOutcome::Missing:
+        platform::MsgBox(QStringLiteral("记录不存在，请刷新列表"), platform::vbOKOnly);
+        return false;
+    default:
+        platform::MsgBox(QStringLiteral("客户资料没有保存，修改仍在窗口中，请稍后再试。\n") + saved.error,
+                         platform::vbExclamation, QStringLiteral("客户资料"));
+        return false;
+    }
+}
+
+bool checkNewCustomerSave(const BoxTexts& boxes)
+{
+    switch (checkNewCustomer(boxes)) {
+    case NewCustomerOutcome::EmptyNumber:
+        platform::MsgBox(QStringLiteral("客户编号不能为空"), platform::vbOKOnly);
+        return false;
+    case NewCustomerOutcome::EmptyAddress:
+        platform::MsgBox(QStringLiteral("客户地址不能为空"), platform::vbOKOnly);
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool tellNewCustomerSave(const NewCustomerResult& saved)
+{
+    if (saved.outcome == NewCustomerOutcome::Saved)
+        return true;
+    if (saved.outcome == NewCustomerOutcome::Taken)
+        platform::MsgBox(QStringLiteral("该编号或地址已存在，请勿重复输入"), platform::vbOKOnly);
+    else
+        platform::MsgBox(QStringLiteral("客户资料没有保存，资料仍在窗口中，请稍后再试。\n") + saved.error,
+                         platform::vbExclamation);
+    return false;
 }
 
 void enterCascade(QWidget* window)

@@ -3,6 +3,8 @@
 // their boxes and captions, picture buttons and labels that act on a click.
 #include "app/tablemodel.h"
 #include "customers/cardhistory.h"
+#include "customers/customercard.h"
+#include "customers/newcustomer.h"
 
 #include <QColor>
 #include <QObject>
@@ -133,6 +135,15 @@ void offerAddresses(QLineEdit* addressBox, QListWidget* list, int visibleRows);
 // Enter in the address box: the stored spelling of the address typed, when a
 // customer has it; the list is hidden.
 void takeStoredAddress(QLineEdit* addressBox, QListWidget* list);
+
+// A customer card's save, as the operator sees it: the checks before the
+// data set is touched, told; then, after the save, what became of it told.
+// True when the card may go on (checked) or close (saved).
+bool checkCardSave(const QString& numberBox);
+bool tellCardSave(const SaveResult& saved, QLineEdit* numberBox);
+// The same for a new customer's save.
+bool checkNewCustomerSave(const BoxTexts& boxes);
+bool tellNewCustomerSave(const NewCustomerResult& saved);
 
 // The pop-up cascade shared by the customer cards and the unlisted-caller
 // window: entering counts the window in and places it right of and below
