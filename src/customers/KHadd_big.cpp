@@ -196,18 +196,9 @@ void KHadd_big::Comm3_Click()
 
 std::optional<KHadd_big::Stored> KHadd_big::command2_Click()
 {
-    using customers::NewCustomerOutcome;
     const customers::BoxTexts boxes = boxTexts();
-    switch (customers::checkNewCustomer(boxes)) {
-    case NewCustomerOutcome::EmptyNumber:
-        platform::MsgBox(QStringLiteral("客户编号不能为空"), platform::vbOKOnly);
+    if (!checkNewCustomerSave(boxes))
         return std::nullopt;
-    case NewCustomerOutcome::EmptyAddress:
-        platform::MsgBox(QStringLiteral("客户地址不能为空"), platform::vbOKOnly);
-        return std::nullopt;
-    default:
-        break;
-    }
     if (!app::OpenConnChecked())
         return std::nullopt;
 
@@ -220,14 +211,9 @@ std::optional<KHadd_big::Stored> KHadd_big::command2_Click()
 
     const customers::NewCustomerResult saved = customers::saveNewCustomer(*app::shared().Conn, boxes, photo.name);
     app::CloseConn();
-    if (saved.outcome != NewCustomerOutcome::Saved) {
+    if (!tellNewCustomerSave(saved)) {
         if (!photo.name.isEmpty())
             QFile::remove(QDir(folder).filePath(photo.name));
-        if (saved.outcome == NewCustomerOutcome::Taken)
-            platform::MsgBox(QStringLiteral("该编号或地址已存在，请勿重复输入"), platform::vbOKOnly);
-        else
-            platform::MsgBox(QStringLiteral("客户资料没有保存，资料仍在窗口中，请稍后再试。\n") + saved.error,
-                             platform::vbExclamation);
         return std::nullopt;
     }
     picpath->clear();
@@ -249,46 +235,15 @@ void KHadd_big::command1_Click()
     app::forms::show<SalesAdd>();
 }
 
-void KHadd_big::placeList()
-{
-    const QPoint at = KH_DZ->mapTo(this, QPoint(0, KH_DZ->height()));
-    List1->setGeometry(at.x(), at.y(), KH_DZ->width(), List1->sizeHintForRow(0) * kListRows + 4);
-    List1->raise();
-}
-
 void KHadd_big::KH_DZ_Change()
 {
-    const QString typed = KH_DZ->text();
-    if (typed.trimmed().isEmpty())
-        return;
-    // A connection of its own: the completion runs inside other handlers
-    // (a taken address is set into the box) and must not close theirs.
-    const db::DatabasePtr conn = app::openConnection(app::shared().ConnStr);
-    if (!conn) {
-        List1->hide();
-        return;
-    }
-    const auto offer = customers::addressesBeginningWith(*conn, typed);
-    if (!offer || !offer->anyContains) {
-        List1->hide();
-        return;
-    }
-    List1->clear();
-    List1->addItems(offer->beginning);
-    placeList();
-    List1->show();
+    offerAddresses(KH_DZ, List1, kListRows);
 }
 
 void KHadd_big::KH_DZ_KeyPress(int key)
 {
-    if (key != Qt::Key_Return && key != Qt::Key_Enter)
-        return;
-    if (const db::DatabasePtr conn = app::openConnection(app::shared().ConnStr)) {
-        const auto stored = customers::storedAddress(*conn, KH_DZ->text());
-        if (stored && *stored)
-            KH_DZ->setText(**stored);
-    }
-    List1->hide();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        takeStoredAddress(KH_DZ, List1);
 }
 
 void KHadd_big::KH_DZ_LostFocus()

@@ -112,7 +112,6 @@ protected:
 
 private:
     void buildControls();
-    void placeList();
 
     platform::CommonDialog CommonDialog1{this};
 };

@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImageReader>
@@ -31,6 +32,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -58,19 +60,6 @@ constexpr TabPlace kCashTab {1800, 1095};
 constexpr TabPlace kTicketTab {3600, 735};
 constexpr TabPlace kCallsTab {5160, 735};
 constexpr TabPlace kOwedTab {6720, 735};
-
-
-// The history grid's leading column is fixed, as its heading row is.
-class HistoryModel : public app::TableModel {
-public:
-    using TableModel::TableModel;
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role == Qt::BackgroundRole && index.isValid() && index.column() == 0)
-            return kBalanceColor;
-        return TableModel::data(index, role);
-    }
-};
 
 } // namespace
 
@@ -197,7 +186,7 @@ void KHedit_big::buildControls()
 
     datagrid3 = new QTableView(this);
     datagrid3->setObjectName(QStringLiteral("datagrid3"));
-    m_history = new HistoryModel(datagrid3);
+    m_history = new customers::ui::HistoryModel(datagrid3);
     datagrid3->setModel(m_history);
     datagrid3->setEditTriggers(QAbstractItemView::NoEditTriggers);
     datagrid3->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -357,33 +346,17 @@ void KHedit_big::fillBoxes(const customers::CardRecord& card)
 void KHedit_big::setBoxText(const QString& box, const QString& text)
 {
     QWidget* w = m_boxes.value(box);
-    if (auto* line = qobject_cast<QLineEdit*>(w)) {
-        line->setText(text);
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
-        plain->setPlainText(text);
-    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        if (!combo->isEditable()) {
-            combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
-        } else {
-            // The main address leads the address list, before the extra ones.
-            if (combo == KH_DZ)
-                combo->addItem(text);
-            combo->setEditText(text);
-        }
-    }
+    // The main address leads the address list, before the extra ones.
+    if (w == KH_DZ)
+        KH_DZ->addItem(text);
+    customers::ui::setBoxText(w, text);
 }
 
 customers::BoxTexts KHedit_big::boxTexts() const
 {
     customers::BoxTexts texts;
-    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
-        if (auto* line = qobject_cast<QLineEdit*>(it.value()))
-            texts.insert(it.key(), line->text());
-        else if (auto* plain = qobject_cast<QPlainTextEdit*>(it.value()))
-            texts.insert(it.key(), plain->toPlainText());
-        else if (auto* combo = qobject_cast<QComboBox*>(it.value()))
-            texts.insert(it.key(), combo->currentText());
-    }
+    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
+        texts.insert(it.key(), customers::ui::boxText(it.value()));
     return texts;
 }
 
@@ -403,38 +376,13 @@ void KHedit_big::closeEvent(QCloseEvent* event)
 
 void KHedit_big::command2_Click()
 {
-    using customers::SaveOutcome;
-    switch (customers::checkSave(app::shared().UserRights, KH_NO->text())) {
-    case SaveOutcome::NoRight:
-        platform::MsgBox(QStringLiteral("您无权修改客户资料"), platform::vbCritical | platform::vbOKOnly, kTitle);
-        return;
-    case SaveOutcome::EmptyNumber:
-        platform::MsgBox(QStringLiteral("客户编号不能为空"), platform::vbOKOnly);
-        return;
-    default:
-        break;
-    }
-    if (!app::OpenConnChecked())
+    if (!checkCardSave(KH_NO->text()) || !app::OpenConnChecked())
         return;
     const customers::SaveResult saved =
         customers::saveCard(*app::shared().Conn, KH_id->text().trimmed().toLongLong(), m_loaded, boxTexts());
     app::CloseConn();
-    switch (saved.outcome) {
-    case SaveOutcome::Saved:
+    if (tellCardSave(saved, KH_NO))
         close();
-        return;
-    case SaveOutcome::NumberTaken:
-        platform::MsgBox(QStringLiteral("该编号已存在，请勿重复输入"), platform::vbOKOnly);
-        KH_NO->setFocus();
-        return;
-    case SaveOutcome::Missing:
-        platform::MsgBox(QStringLiteral("记录不存在，请刷新列表"), platform::vbOKOnly);
-        return;
-    default:
-        platform::MsgBox(QStringLiteral("客户资料没有保存，修改仍在窗口中，请稍后再试。\n") + saved.error,
-                         platform::vbExclamation, kTitle);
-        return;
-    }
 }
 
 void KHedit_big::command1_Click()
@@ -463,18 +411,7 @@ void KHedit_big::dels_Click()
     app::CloseConn();
     switch (deleted.outcome) {
     case customers::AddressOutcome::Done: {
-        // The main address leads the list and stays in it; of the entries
-        // with this text, the one chosen goes, else the last.
-        int entry = KH_DZ->currentIndex();
-        if (entry <= 0 || KH_DZ->itemText(entry) != address) {
-            entry = -1;
-            for (int i = KH_DZ->count() - 1; i > 0 && entry < 0; --i) {
-                if (KH_DZ->itemText(i) == address)
-                    entry = i;
-            }
-        }
-        if (entry > 0)
-            KH_DZ->removeItem(entry);
+        removeDeletedAddress(KH_DZ, address);
         platform::MsgBox(QStringLiteral("新地址已删除，关闭窗口后刷新"), platform::vbOKOnly);
         return;
     }
@@ -546,25 +483,8 @@ customers::CardKeys KHedit_big::cardKeys() const
 void KHedit_big::showHistory(customers::HistoryTab tab, QLabel* tabCaption)
 {
     Label34->move(markerLeftFor(tabCaption), Label34->y());
-    std::optional<customers::History> history;
-    if (app::OpenConnChecked()) {
-        if (auto read = customers::readHistory(*app::shared().Conn, tab, cardKeys()))
-            history = std::move(*read);
-        app::CloseConn();
-    }
-    if (!history) {
-        m_history->assign(customers::blankHistory(tab, m_history->rowCount()));
-    } else {
-        if (tab == customers::HistoryTab::Deliveries) {
-            SalesNun->setText(history->summary.ordersText());
-            SalesRec->setText(history->summary.cashText());
-            SalesHP->setText(history->summary.quantityText());
-        }
-        m_history->assign(std::move(history->rows));
-    }
-    const auto& columns = customers::historyColumns(tab);
-    for (int c = 0; c < int(columns.size()); ++c)
-        datagrid3->setColumnWidth(c, twipsToPixels(columns[size_t(c)].widthTwips));
+    customers::ui::showHistory({m_history, datagrid3, SalesNun, SalesRec, SalesHP}, tab, cardKeys(),
+                               customers::CardSize::Large);
 }
 
 void KHedit_big::Label30_Click()

@@ -138,8 +138,32 @@ QString sumText(double sum)
 
 } // namespace
 
-const std::vector<HistoryColumn>& historyColumns(HistoryTab tab)
+const std::vector<HistoryColumn>& historyColumns(HistoryTab tab, CardSize size)
 {
+    static const std::vector<HistoryColumn> compactCash = {
+        {"", 160},       {"发生时间", 960}, {"费用项目", 1280}, {"发生金额", 800},
+        {"退空瓶", 800},  {"退瓶数量", 800}, {"备注", 3200},     {"操作者", 800},
+    };
+    static const std::vector<HistoryColumn> compactTickets = {
+        {"", 160},       {"充票日期", 960}, {"商品", 1280},     {"总充票", 640}, {"充票", 480},   {"送票", 480},
+        {"单价", 480},    {"总金额", 640},   {"收款金额", 640},  {"备注", 1280},  {"票号从", 640}, {"票号至", 640},
+    };
+    static const std::vector<HistoryColumn> compactCalls = {
+        {"", 160}, {"来电时间", 1920}, {"来电号码", 1280}, {"处理", 800}, {"接线人", 800}, {"录音文件名", 2240},
+    };
+    if (size == CardSize::Compact) {
+        switch (tab) {
+        case HistoryTab::CashJournal:
+            return compactCash;
+        case HistoryTab::TicketTopUps:
+            return compactTickets;
+        case HistoryTab::Calls:
+            return compactCalls;
+        case HistoryTab::Deliveries:
+        case HistoryTab::OwedCylinders:
+            break;  // as wide as the large card's
+        }
+    }
     static const std::vector<HistoryColumn> deliveries = {
         {"", 160},        {"Sal_id", 16},  {"时间", 1600}, {"商品", 800},   {"送货员", 800},  {"总金额", 800},
         {"收款金额", 800}, {"回瓶", 640},    {"收票", 640},  {"数量", 800},   {"操作者", 800},  {"备注", 1600},

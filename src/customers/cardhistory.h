@@ -18,8 +18,10 @@ struct HistoryColumn {
     const char* heading;
     int widthTwips;
 };
-// The grid's columns of a tab; column 0 is the narrow leading column.
-const std::vector<HistoryColumn>& historyColumns(HistoryTab tab);
+// The grid's columns of a tab; column 0 is the narrow leading column. The
+// compact card's grid has the same headings in narrower columns.
+enum class CardSize { Large, Compact };
+const std::vector<HistoryColumn>& historyColumns(HistoryTab tab, CardSize size = CardSize::Large);
 
 // What the card knows of its customer when a tab is chosen: the key in its
 // key box and the number in its number box (which the operator may have

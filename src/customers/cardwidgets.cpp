@@ -1,18 +1,25 @@
 #include "customers/cardwidgets.h"
 
+#include "app/connection.h"
 #include "app/module1.h"
+#include "customers/newcustomer.h"
+#include "platform/msgbox.h"
+#include "platform/numtext.h"
 #include "platform/units.h"
 
+#include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGuiApplication>
+#include <QScreen>
+#include <QListWidget>
+#include <QTableView>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QToolButton>
 
 namespace customers::ui {
@@ -22,6 +29,11 @@ namespace {
 // The payment methods and customer types, in their lists' order.
 const char* const kPaymentMethods[] = {"现金", "月结", "气票", "签单", "微信", "支付宝", "储值"};
 const char* const kCustomerTypes[] = {"居民用户", "商业用户", "批发客户"};
+
+// The cascade moves each pop-up this far right and down from the last.
+constexpr int kCascadeStepTwips = 200;
+// The counter starts over here.
+constexpr qint16 kCascadeWrap = 13;
 
 } // namespace
 
@@ -212,14 +224,145 @@ QGroupBox* otherFrame(QWidget* parent, const OtherBoxes& b)
     return box;
 }
 
-namespace {
+QString boxText(const QWidget* box)
+{
+    if (auto* line = qobject_cast<const QLineEdit*>(box))
+        return line->text();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(box))
+        return plain->toPlainText();
+    if (auto* combo = qobject_cast<const QComboBox*>(box))
+        return combo->currentText();
+    if (auto* check = qobject_cast<const QCheckBox*>(box))
+        return check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    return QString();
+}
 
-// Each pop-up stands this far right and down from the one before.
-constexpr int kCascadeStepTwips = 200;
-// The counter starts over here.
-constexpr qint16 kCascadeWrap = 13;
+void setBoxText(QWidget* box, const QString& text)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(box)) {
+        line->setText(text);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) {
+        plain->setPlainText(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(box)) {
+        if (combo->isEditable())
+            combo->setEditText(text);
+        else
+            combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
+    } else if (auto* check = qobject_cast<QCheckBox*>(box)) {
+        const std::optional<double> n = platform::parseNumber(text);
+        check->setChecked(n && *n != 0);
+    }
+}
 
-} // namespace
+void offerAddresses(QLineEdit* addressBox, QListWidget* list, int visibleRows)
+{
+    const QString typed = addressBox->text();
+    if (typed.trimmed().isEmpty())
+        return;
+    // A connection of its own: the offer runs inside other handlers (a
+    // taken address is set into the box) and must not close theirs.
+    const db::DatabasePtr conn = app::openConnection(app::shared().ConnStr);
+    if (!conn)
+        return;
+    const auto offer = addressesBeginningWith(*conn, typed);
+    if (!offer)
+        return;
+    if (!offer->anyContains) {
+        list->hide();
+        return;
+    }
+    list->clear();
+    list->addItems(offer->beginning);
+    QWidget* window = list->parentWidget();
+    const QPoint at = addressBox->mapTo(window, QPoint(0, addressBox->height()));
+    list->setGeometry(at.x(), at.y(), addressBox->width(), list->sizeHintForRow(0) * visibleRows + 4);
+    list->raise();
+    list->show();
+}
+
+void takeStoredAddress(QLineEdit* addressBox, QListWidget* list)
+{
+    if (const db::DatabasePtr conn = app::openConnection(app::shared().ConnStr)) {
+        const auto stored = storedAddress(*conn, addressBox->text());
+        if (stored && *stored)
+            addressBox->setText(**stored);
+    }
+    list->hide();
+}
+
+void removeDeletedAddress(QComboBox* list, const QString& address)
+{
+    int entry = list->currentIndex();
+    if (entry <= 0 || list->itemText(entry) != address) {
+        entry = -1;
+        for (int i = list->count() - 1; i > 0 && entry < 0; --i) {
+            if (list->itemText(i) == address)
+                entry = i;
+        }
+    }
+    if (entry > 0)
+        list->removeItem(entry);
+}
+
+bool checkCardSave(const QString& numberBox)
+{
+    switch (checkSave(app::shared().UserRights, numberBox)) {
+    case SaveOutcome::NoRight:
+        platform::MsgBox(QStringLiteral("您无权修改客户资料"), platform::vbCritical | platform::vbOKOnly,
+                         QStringLiteral("客户资料"));
+        return false;
+    case SaveOutcome::EmptyNumber:
+        platform::MsgBox(QStringLiteral("客户编号不能为空"), platform::vbOKOnly);
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool tellCardSave(const SaveResult& saved, QLineEdit* numberBox)
+{
+    switch (saved.outcome) {
+    case SaveOutcome::Saved:
+        return true;
+    case SaveOutcome::NumberTaken:
+        platform::MsgBox(QStringLiteral("该编号已存在，请勿重复输入"), platform::vbOKOnly);
+        numberBox->setFocus();
+        return false;
+    case SaveOutcome::Missing:
+        platform::MsgBox(QStringLiteral("记录不存在，请刷新列表"), platform::vbOKOnly);
+        return false;
+    default:
+        platform::MsgBox(QStringLiteral("客户资料没有保存，修改仍在窗口中，请稍后再试。\n") + saved.error,
+                         platform::vbExclamation, QStringLiteral("客户资料"));
+        return false;
+    }
+}
+
+bool checkNewCustomerSave(const BoxTexts& boxes)
+{
+    switch (checkNewCustomer(boxes)) {
+    case NewCustomerOutcome::EmptyNumber:
+        platform::MsgBox(QStringLiteral("客户编号不能为空"), platform::vbOKOnly);
+        return false;
+    case NewCustomerOutcome::EmptyAddress:
+        platform::MsgBox(QStringLiteral("客户地址不能为空"), platform::vbOKOnly);
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool tellNewCustomerSave(const NewCustomerResult& saved)
+{
+    if (saved.outcome == NewCustomerOutcome::Saved)
+        return true;
+    if (saved.outcome == NewCustomerOutcome::Taken)
+        platform::MsgBox(QStringLiteral("该编号或地址已存在，请勿重复输入"), platform::vbOKOnly);
+    else
+        platform::MsgBox(QStringLiteral("客户资料没有保存，资料仍在窗口中，请稍后再试。\n") + saved.error,
+                         platform::vbExclamation);
+    return false;
+}
 
 void enterCascade(QWidget* window)
 {
@@ -228,12 +371,11 @@ void enterCascade(QWidget* window)
     if (m.PopupCascadeIndex == kCascadeWrap)
         m.PopupCascadeIndex = 0;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        using platform::pixelsToTwips;
         const QRect s = screen->geometry();
         const int shift = m.PopupCascadeIndex * kCascadeStepTwips;
-        const int left =
-            (platform::pixelsToTwips(s.width()) - platform::pixelsToTwips(window->width())) / 2 + shift;
-        const int top =
-            (platform::pixelsToTwips(s.height()) - platform::pixelsToTwips(window->height())) / 2 + shift;
+        const int left = (pixelsToTwips(s.width()) - pixelsToTwips(window->width())) / 2 + shift;
+        const int top = (pixelsToTwips(s.height()) - pixelsToTwips(window->height())) / 2 + shift;
         window->move(s.x() + platform::twipsToPixels(left), s.y() + platform::twipsToPixels(top));
     }
 }
@@ -242,6 +384,36 @@ void leaveCascade()
 {
     app::Module1& m = app::shared();
     m.PopupCascadeIndex = qint16(m.PopupCascadeIndex - 1);
+}
+
+QVariant HistoryModel::data(const QModelIndex& index, int role) const
+{
+    if (role == Qt::BackgroundRole && index.isValid() && index.column() == 0)
+        return kBalanceColor;
+    return TableModel::data(index, role);
+}
+
+void showHistory(const HistoryView& view, HistoryTab tab, const CardKeys& keys, CardSize size)
+{
+    std::optional<History> history;
+    if (app::OpenConnChecked()) {
+        if (auto read = readHistory(*app::shared().Conn, tab, keys))
+            history = std::move(*read);
+        app::CloseConn();
+    }
+    if (!history) {
+        view.model->assign(blankHistory(tab, view.model->rowCount()));
+    } else {
+        if (tab == HistoryTab::Deliveries) {
+            view.SalesNun->setText(history->summary.ordersText());
+            view.SalesRec->setText(history->summary.cashText());
+            view.SalesHP->setText(history->summary.quantityText());
+        }
+        view.model->assign(std::move(history->rows));
+    }
+    const auto& columns = historyColumns(tab, size);
+    for (int c = 0; c < int(columns.size()); ++c)
+        view.grid->setColumnWidth(c, platform::twipsToPixels(columns[size_t(c)].widthTwips));
 }
 
 } // namespace customers::ui

@@ -1,6 +1,11 @@
 #pragma once
 // The controls the large customer windows build alike: the framed groups,
 // their boxes and captions, picture buttons and labels that act on a click.
+#include "app/tablemodel.h"
+#include "customers/cardhistory.h"
+#include "customers/customercard.h"
+#include "customers/newcustomer.h"
+
 #include <QColor>
 #include <QObject>
 #include <QPalette>
@@ -8,6 +13,9 @@
 #include <initializer_list>
 
 class QComboBox;
+class QLabel;
+class QListWidget;
+class QTableView;
 class QGridLayout;
 class QGroupBox;
 class QLineEdit;
@@ -44,6 +52,7 @@ void setRoleColor(QWidget* w, QPalette::ColorRole role, const QColor& color);
 // 13. An unloading one counts itself out.
 void enterCascade(QWidget* window);
 void leaveCascade();
+
 QLineEdit* lineBox(QWidget* parent, const char* name);
 // Editable unless said otherwise; typed text never becomes an item.
 QComboBox* comboBox(QWidget* parent, const char* name, bool editable = true);
@@ -112,5 +121,57 @@ struct OtherBoxes {
 };
 // "其它": district, staff, loans, deposit cylinders and frequencies.
 QGroupBox* otherFrame(QWidget* parent, const OtherBoxes& boxes);
+
+// A customer card's box as text: a check box reads "1" when ticked, "0"
+// when not; a list its current text.
+QString boxText(const QWidget* box);
+// Shows `text` in a card's box: a list that must choose from its items
+// chooses the equal one or none; a check box is ticked by a number other
+// than 0.
+void setBoxText(QWidget* box, const QString& text);
+
+// Takes a deleted extra address out of a card's address list: the entry
+// chosen when it holds that text, else the last entry with it. The main
+// address leads the list and stays.
+void removeDeletedAddress(QComboBox* addressList, const QString& address);
+
+// The new-customer windows' address aids. Offers, in `list` under the
+// address box, the stored addresses beginning with the box's text; hides the
+// list when no stored address contains it, and leaves it alone for a blank
+// text or when the data set cannot be read.
+void offerAddresses(QLineEdit* addressBox, QListWidget* list, int visibleRows);
+// Enter in the address box: the stored spelling of the address typed, when a
+// customer has it; the list is hidden.
+void takeStoredAddress(QLineEdit* addressBox, QListWidget* list);
+
+// A customer card's save, as the operator sees it: the checks before the
+// data set is touched, told; then, after the save, what became of it told.
+// True when the card may go on (checked) or close (saved).
+bool checkCardSave(const QString& numberBox);
+bool tellCardSave(const SaveResult& saved, QLineEdit* numberBox);
+// The same for a new customer's save.
+bool checkNewCustomerSave(const BoxTexts& boxes);
+bool tellNewCustomerSave(const NewCustomerResult& saved);
+
+// The history grid's model: its leading column is fixed, as its heading
+// row is.
+class HistoryModel : public app::TableModel {
+public:
+    using TableModel::TableModel;
+    QVariant data(const QModelIndex& index, int role) const override;
+};
+
+// A card's history: the grid, its model and the three totals under it.
+struct HistoryView {
+    app::TableModel* model;
+    QTableView* grid;
+    QLabel* SalesNun;
+    QLabel* SalesRec;
+    QLabel* SalesHP;
+};
+// Fills the grid with the tab of the card's customer; the totals change
+// with the deliveries only. A select that cannot be run leaves the tab's
+// headings over empty rows.
+void showHistory(const HistoryView& view, HistoryTab tab, const CardKeys& keys, CardSize size);
 
 } // namespace customers::ui

@@ -41,11 +41,12 @@ std::optional<double> numberIn(const BoxTexts& boxes, const char* box)
     return platform::parseNumber(boxes.value(QString::fromLatin1(box)));
 }
 
-// True when the box reads as a number other than 0, or as no number at all.
-bool notZero(const BoxTexts& boxes, const char* box)
+// True when the box reads as a number other than 0, or, with
+// `unreadable`, as no number at all.
+bool notZero(const BoxTexts& boxes, const char* box, bool unreadable)
 {
     const std::optional<double> n = numberIn(boxes, box);
-    return !n || *n != 0;
+    return n ? *n != 0 : unreadable;
 }
 
 QStringList firstColumn(db::Database& db, const QString& sql, const QVariantList& params = {})
@@ -88,6 +89,43 @@ const std::vector<LoadedField>& loadedFields()
         {"KH_PQ", "KH_PQ", ""},         {"KH_ZJE", "KH_ZJE", "0"},     {"KH_ZSL", "KH_ZSL", "0"},
         {"KH_Last", "KH_XHRQ", ""},
     };
+    return fields;
+}
+
+const std::vector<LoadedField>& compactLoadedFields()
+{
+    static const std::vector<LoadedField> fields = {
+        {"KH_NO", "KH_NO", ""},         {"KH_KH", "KH_KH", kNameHint}, {"KH_LXR", "KH_LXR", ""},
+        {"KH_DH", "KH_DH", ""},         {"KH_SKFS", "KH_SKFS", ""},    {"KH_ajDate", "KH_KKR", ""},
+        {"KH_DZ", "KH_DZ", ""},         {"KH_type", "KH_type", "居民用户"}, {"KH_PQ", "KH_PQ", ""},
+        {"KH_SKR", "KH_SKR", ""},       {"KH_XH", "KH_XH", ""},        {"KH_DSPD", "KH_DSPD", "7"},
+        {"KH_SSY", "KH_SSY", ""},       {"KH_YWTC", "KH_YWTC", ""},    {"KH_YWY", "KH_YWY", ""},
+        {"KH_SSTC", "KH_SSTC", ""},     {"KH_JJ", "KH_JJ", ""},        {"KH_JJNUM", "KH_JJNUM", ""},
+        {"KH_YT", "KH_YT", ""},         {"KH_YTSL", "KH_YTSL", "0"},   {"KH_XJPD", "KH_XJPD", "365"},
+        {"KH_Last", "KH_XHRQ", ""},     {"KH_YT2", "KH_YT2", ""},      {"KH_YTSL2", "KH_YTSL2", "0"},
+        {"KH_PP1", "KH_PP1", ""},       {"KH_PP1DJ", "KH_PP1DJ", ""},  {"KH_PP2", "KH_PP2", ""},
+        {"KH_PP2DJ", "KH_PP2DJ", ""},   {"KH_PP3", "KH_PP3", ""},      {"KH_PP3DJ", "KH_PP3DJ", ""},
+        {"KH_BZ", "KH_BZ", ""},         {"KH_YJ", "KH_YJ", ""},        {"KH_QT", "KH_QT", ""},
+        {"KH_QK", "KH_QK", ""},         {"KH_QP", "KH_QP", ""},        {"KH_WSSP", "KH_WSSP", ""},
+        {"KH_zhye", "KH_zhye", ""},     {"KH_ZJE", "KH_ZJE", ""},      {"KH_ZSL", "KH_ZSL", ""},
+        {"KH_ID", "KH_id", ""},
+    };
+    return fields;
+}
+
+const std::vector<SavedField>& compactSavedFields()
+{
+    static const std::vector<SavedField> fields = [] {
+        std::vector<SavedField> compact;
+        for (const SavedField& f : savedFields()) {
+            if (QLatin1String(f.column) == QLatin1String("KH_IDCard"))
+                continue;
+            compact.push_back(f);
+            if (QLatin1String(f.column) == QLatin1String("KH_XJPD"))
+                compact.push_back({"KH_XH", "KH_XH", K::Plain});
+        }
+        return compact;
+    }();
     return fields;
 }
 
@@ -154,7 +192,7 @@ std::optional<QString> savedValue(const SavedField& field, const BoxTexts& boxes
     return std::nullopt;
 }
 
-db::Result<std::optional<CardRecord>> readCard(db::Database& db, qint64 id)
+db::Result<std::optional<CardRecord>> readCard(db::Database& db, qint64 id, const std::vector<LoadedField>& fields)
 {
     const auto row = db.queryOne(QStringLiteral("select * from company where KH_ID = ?"), {id});
     if (!row)
@@ -164,7 +202,7 @@ db::Result<std::optional<CardRecord>> readCard(db::Database& db, qint64 id)
     const db::Row& r = **row;
     CardRecord card;
     card.id = r.toInt(u"KH_ID");
-    for (const LoadedField& f : loadedFields()) {
+    for (const LoadedField& f : fields) {
         const QString column = QString::fromLatin1(f.column);
         card.boxes.insert(QString::fromLatin1(f.box),
                           r.isNull(column) ? QString::fromUtf8(f.designText) : valueText(r.value(column)));
@@ -204,14 +242,15 @@ db::Result<QStringList> extraAddresses(db::Database& db, const QString& customer
     return addresses;
 }
 
-BalanceWarnings balanceWarnings(const BoxTexts& boxes)
+BalanceWarnings balanceWarnings(const BoxTexts& boxes, bool markUnreadable)
 {
     BalanceWarnings w;
-    w.ticketsOwed = notZero(boxes, "KH_QP");
-    w.cylindersOwed = notZero(boxes, "KH_QT");
-    w.moneyOwed = notZero(boxes, "KH_QK");
+    w.ticketsOwed = notZero(boxes, "KH_QP", markUnreadable);
+    w.cylindersOwed = notZero(boxes, "KH_QT", markUnreadable);
+    w.moneyOwed = notZero(boxes, "KH_QK", markUnreadable);
     const std::optional<double> tickets = numberIn(boxes, "KH_WSSP");
-    w.fewTickets = (!tickets || *tickets < 6) && boxes.value(QStringLiteral("KH_SKFS")) == QStringLiteral("气票");
+    w.fewTickets = (tickets ? *tickets < 6 : markUnreadable)
+                   && boxes.value(QStringLiteral("KH_SKFS")) == QStringLiteral("气票");
     return w;
 }
 
@@ -269,7 +308,8 @@ SaveOutcome checkSave(const QString& rights, const QString& numberBox)
     return SaveOutcome::Saved;
 }
 
-SaveResult saveCard(db::Database& db, qint64 id, const BoxTexts& loaded, const BoxTexts& now)
+SaveResult saveCard(db::Database& db, qint64 id, const BoxTexts& loaded, const BoxTexts& now,
+                    const std::vector<SavedField>& fields)
 {
     SaveResult result;
     db::Transaction tx(db);
@@ -290,7 +330,7 @@ SaveResult saveCard(db::Database& db, qint64 id, const BoxTexts& loaded, const B
     db::FieldValues changes;
     std::optional<QString> newNumber;
     std::optional<QString> newPhone;
-    for (const SavedField& f : savedFields()) {
+    for (const SavedField& f : fields) {
         const std::optional<QString> value = savedValue(f, now);
         if (!value || value == savedValue(f, loaded))
             continue;

@@ -26,6 +26,9 @@ struct LoadedField {
 };
 // Every column the card shows, in the order the card loads them.
 const std::vector<LoadedField>& loadedFields();
+// The compact card's columns: no identity card, the closed-account flag,
+// and its own texts for columns without a value.
+const std::vector<LoadedField>& compactLoadedFields();
 
 // How a box's trimmed text reaches its column when the card is saved.
 enum class WriteKind {
@@ -42,6 +45,9 @@ struct SavedField {
 };
 // Every column the save may write, in writing order.
 const std::vector<SavedField>& savedFields();
+// The compact card's save: the closed-account flag instead of the identity
+// card. The last-delivery box is shown only, never written.
+const std::vector<SavedField>& compactSavedFields();
 // The value a box gives its column when saved; none when the box fails its
 // kind's test. The name column takes the address while the name box still
 // shows the hint.
@@ -54,8 +60,10 @@ struct CardRecord {
     QString photo;       // the stored photo file name; empty when it is blank
     QString lastCaller;  // the last calling number
 };
-// The customer with this key; none when there is no such row.
-db::Result<std::optional<CardRecord>> readCard(db::Database& db, qint64 id);
+// The customer with this key, its boxes as `fields` fill them; none when
+// there is no such row.
+db::Result<std::optional<CardRecord>> readCard(db::Database& db, qint64 id,
+                                               const std::vector<LoadedField>& fields = loadedFields());
 
 // The items of the card's lists, each in the order its table returns them.
 // A list whose table cannot be read stays empty.
@@ -70,15 +78,17 @@ CardLists readCardLists(db::Database& db);
 // The customer's extra delivery addresses.
 db::Result<QStringList> extraAddresses(db::Database& db, const QString& customerNo);
 
-// The balance boxes that need the operator's attention. A box whose text is
-// no number is marked too: such a value is itself worth a look.
+// The balance boxes that need the operator's attention. With
+// `markUnreadable` a box whose text is no number is marked too: such a value
+// is itself worth a look. The compact card, whose balances show empty for a
+// column without a value, marks numbers only.
 struct BalanceWarnings {
     bool ticketsOwed = false;    // KH_QP not 0
     bool cylindersOwed = false;  // KH_QT not 0
     bool moneyOwed = false;      // KH_QK not 0 (paid in advance counts too)
     bool fewTickets = false;     // KH_WSSP below 6 for a customer who pays in tickets
 };
-BalanceWarnings balanceWarnings(const BoxTexts& boxes);
+BalanceWarnings balanceWarnings(const BoxTexts& boxes, bool markUnreadable = true);
 
 // The file `name` in `folder`; none unless the name is a bare file name that
 // names a file really inside that folder (no separators, no link leading
@@ -134,6 +144,8 @@ struct SaveResult {
 // number is refused when another customer holds it, and otherwise carried
 // into the customer's orders, order lines, extra addresses, safety
 // inspections and cash journal.
-SaveResult saveCard(db::Database& db, qint64 id, const BoxTexts& loaded, const BoxTexts& now);
+// `fields` are the columns the card's save may write.
+SaveResult saveCard(db::Database& db, qint64 id, const BoxTexts& loaded, const BoxTexts& now,
+                    const std::vector<SavedField>& fields = savedFields());
 
 } // namespace customers

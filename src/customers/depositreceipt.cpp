@@ -46,6 +46,26 @@ const QString kBorderTop = QStringLiteral("┌") + QString(39, QChar(0x2500)) + 
 const QString kBorderMiddle = QStringLiteral("├") + QString(39, QChar(0x2500)) + QStringLiteral("┤");
 const QString kBorderBottom = QStringLiteral("└") + QString(39, QChar(0x2500)) + QStringLiteral("┘");
 
+const QString kLargeNote = QStringLiteral("注：非本站水瓶瓶一律不退，退押金需凭本押金条，丢失不补，遗失不退，请妥善保管。");
+const QString kCompactNote = QStringLiteral("注：非本站煤气瓶一律不退，退押金需凭本押金条，丢失不补，遗失不退，请妥善保管。");
+
+WideDepositPieces widePieces(const DepositReceipt& r, const QString& note);
+
+void printWide(platform::Printer& printer, const WideDepositPieces& pieces, const QString& noteSize)
+{
+    printer.setFontName(kTitleFace);
+    printer.setFontBold(true);
+    printer.setFontSize(kTitleSize);
+    printer.setScaleLeft(kWideLeftTwips);
+    printer.print(pieces.title);
+    printer.setFontSize(kBodySize);
+    printer.setFontBold(false);
+    printer.print(pieces.body);
+    if (const std::optional<double> size = platform::parseNumber(noteSize))
+        printer.setFontSize(*size);
+    printer.print(pieces.notes);
+}
+
 } // namespace
 
 QString unitDepositText(const QString& money, const QString& count)
@@ -58,6 +78,18 @@ QString unitDepositText(const QString& money, const QString& count)
 }
 
 WideDepositPieces wideDepositPieces(const DepositReceipt& r)
+{
+    return widePieces(r, kLargeNote);
+}
+
+WideDepositPieces compactDepositPieces(const DepositReceipt& r)
+{
+    return widePieces(r, kCompactNote);
+}
+
+namespace {
+
+WideDepositPieces widePieces(const DepositReceipt& r, const QString& note)
 {
     WideDepositPieces pieces;
     pieces.title = QStringLiteral("\n") + blanks(11) + r.settings.stationName + QStringLiteral("押金单\n");
@@ -73,7 +105,7 @@ WideDepositPieces wideDepositPieces(const DepositReceipt& r)
             + paddedByCharacters(r.count, kCountWidth) + QStringLiteral("│") + padded(r.money, kMoneyWidth)
             + QStringLiteral("│"),
         kBorderMiddle,
-        QStringLiteral("│注：非本站水瓶瓶一律不退，退押金需凭本押金条，丢失不补，遗失不退，请妥善保管。│"),
+        QStringLiteral("│") + note + QStringLiteral("│"),
         kBorderMiddle,
         QStringLiteral("│") + blanks(52) + QStringLiteral("│   总  计：│") + padded(r.money, kMoneyWidth)
             + QStringLiteral("│"),
@@ -92,6 +124,8 @@ WideDepositPieces wideDepositPieces(const DepositReceipt& r)
     return pieces;
 }
 
+} // namespace
+
 QString narrowDepositText(const DepositReceipt& r)
 {
     return QStringLiteral("\n编号:") + r.number + QStringLiteral("\n地址:") + r.address + QStringLiteral("\n空瓶名:")
@@ -104,22 +138,18 @@ platform::PrintJobResult printDepositReceipt(const DepositReceipt& receipt)
 {
     platform::Printer& printer = platform::Printer::instance();
     if (receipt.settings.printOption == kWideOption) {
-        const WideDepositPieces pieces = wideDepositPieces(receipt);
-        printer.setFontName(kTitleFace);
-        printer.setFontBold(true);
-        printer.setFontSize(kTitleSize);
-        printer.setScaleLeft(kWideLeftTwips);
-        printer.print(pieces.title);
-        printer.setFontSize(kBodySize);
-        printer.setFontBold(false);
-        printer.print(pieces.body);
-        if (const std::optional<double> size = platform::parseNumber(receipt.settings.noteSize))
-            printer.setFontSize(*size);
-        printer.print(pieces.notes);
+        printWide(printer, wideDepositPieces(receipt), receipt.settings.noteSize);
     } else {
         // The narrow receipt prints with whatever font the last print-out left.
         printer.print(narrowDepositText(receipt));
     }
+    return printer.endDoc();
+}
+
+platform::PrintJobResult printCompactDepositReceipt(const DepositReceipt& receipt)
+{
+    platform::Printer& printer = platform::Printer::instance();
+    printWide(printer, compactDepositPieces(receipt), receipt.settings.noteSize);
     return printer.endDoc();
 }
 

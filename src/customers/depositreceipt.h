@@ -35,10 +35,16 @@ struct WideDepositPieces {
     QString notes;
 };
 WideDepositPieces wideDepositPieces(const DepositReceipt& receipt);
+// The compact card's receipt: the wide layout, its note speaking of gas
+// cylinders.
+WideDepositPieces compactDepositPieces(const DepositReceipt& receipt);
 QString narrowDepositText(const DepositReceipt& receipt);
 
 // Prints the receipt in the wide layout when the print option is
 // "宽行打印", else in the narrow one, and ends the document.
 platform::PrintJobResult printDepositReceipt(const DepositReceipt& receipt);
+// Prints the compact card's receipt, always in the wide layout whatever the
+// print option, and ends the document.
+platform::PrintJobResult printCompactDepositReceipt(const DepositReceipt& receipt);
 
 } // namespace customers

@@ -94,6 +94,22 @@ const std::vector<SavedField>& newCustomerFields()
     return fields;
 }
 
+const std::vector<SavedField>& compactNewCustomerFields()
+{
+    static const std::vector<SavedField> fields = [] {
+        std::vector<SavedField> compact;
+        for (const SavedField& f : newCustomerFields()) {
+            if (QLatin1String(f.column) == QLatin1String("KH_IDCard"))
+                continue;
+            compact.push_back(f);
+            if (QLatin1String(f.column) == QLatin1String("KH_XJPD"))
+                compact.push_back({"KH_ZJXJ", "KH_ZJXJ", K::DateGuarded});
+        }
+        return compact;
+    }();
+    return fields;
+}
+
 NewCustomerOutcome checkNewCustomer(const BoxTexts& boxes)
 {
     if (trimmedBox(boxes, "KH_NO").isEmpty())
@@ -103,7 +119,8 @@ NewCustomerOutcome checkNewCustomer(const BoxTexts& boxes)
     return NewCustomerOutcome::Saved;
 }
 
-NewCustomerResult saveNewCustomer(db::Database& db, const BoxTexts& boxes, const QString& photo)
+NewCustomerResult saveNewCustomer(db::Database& db, const BoxTexts& boxes, const QString& photo,
+                                  const std::vector<SavedField>& fields)
 {
     NewCustomerResult result;
     result.outcome = checkNewCustomer(boxes);
@@ -129,14 +146,14 @@ NewCustomerResult saveNewCustomer(db::Database& db, const BoxTexts& boxes, const
         }
     }
 
-    db::FieldValues fields;
-    for (const SavedField& f : newCustomerFields()) {
+    db::FieldValues values;
+    for (const SavedField& f : fields) {
         if (const std::optional<QString> value = savedValue(f, boxes))
-            fields.append({QString::fromLatin1(f.column), *value});
+            values.append({QString::fromLatin1(f.column), *value});
     }
     if (!photo.isEmpty())
-        fields.append({QStringLiteral("KH_PiC"), photo});
-    const auto added = db::insertRow(db, QStringLiteral("company"), fields);
+        values.append({QStringLiteral("KH_PiC"), photo});
+    const auto added = db::insertRow(db, QStringLiteral("company"), values);
     if (!added)
         return failed(added.error());
 

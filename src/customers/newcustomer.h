@@ -27,6 +27,9 @@ db::Result<std::optional<QString>> proposeCustomerNumber(db::Database& db);
 
 // Every column a new customer's save writes, in writing order.
 const std::vector<SavedField>& newCustomerFields();
+// The compact window's: no identity card, and the date of the last safety
+// check at a delivery.
+const std::vector<SavedField>& compactNewCustomerFields();
 
 enum class NewCustomerOutcome {
     Saved,
@@ -53,8 +56,10 @@ struct NewCustomerResult {
 // number or the trimmed address. The unlisted caller's calls from a number
 // that occurs in the phone text become the new customer's, handled, with
 // quantity 1 and the first brand. `photo` is the name of a photo already
-// copied into the picture folder; empty for none.
-NewCustomerResult saveNewCustomer(db::Database& db, const BoxTexts& boxes, const QString& photo = QString());
+// copied into the picture folder; empty for none. `fields` are the columns
+// the window writes.
+NewCustomerResult saveNewCustomer(db::Database& db, const BoxTexts& boxes, const QString& photo = QString(),
+                                  const std::vector<SavedField>& fields = newCustomerFields());
 
 // The stored addresses containing `text` (trimmed) anywhere that begin with
 // `text` exactly as typed, in table order, repeats kept; none at all (not

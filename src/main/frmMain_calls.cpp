@@ -7,8 +7,7 @@
 #include "calls/GtNewNo.h"
 #include "calls/frmPoP2.h"
 #include "calls/incoming.h"
-#include "customers/KHEdit.h"
-#include "customers/KHedit_big.h"
+#include "customers/cardopener.h"
 #include "platform/msgbox.h"
 
 #include <QDateTime>
@@ -175,11 +174,7 @@ void frmMain::HandleIncomingCall(qint16 channel, const QByteArray& numberText)
         app::forms::newInstance<frmPoP2>()->show();
         return;
     case calls::CallOutcome::OneCustomer:
-        m.SelectedRecordId = qint32(written->customerId);
-        if (m.Winsize == QLatin1String("0"))
-            app::forms::newInstance<KHEdit>()->show();
-        else
-            app::forms::newInstance<KHedit_big>()->show();
+        customers::popUpCustomerCard(written->customerId);
         loadCallGrid();
         return;
     case calls::CallOutcome::Unlisted:

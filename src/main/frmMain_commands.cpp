@@ -6,10 +6,7 @@
 #include "app/lists.h"
 #include "app/module1.h"
 #include "calls/frmCL.h"
-#include "customers/KHAdd.h"
-#include "customers/KHEdit.h"
-#include "customers/KHadd_big.h"
-#include "customers/KHedit_big.h"
+#include "customers/cardopener.h"
 #include "app/tablemodel.h"
 #include "delivery/Paidan.h"
 #include "delivery/Repwxpay.h"
@@ -101,10 +98,7 @@ qint64 wholeNumber(const QString& text)
 // The customer card of the operator's pop-up size, for `SelectedRecordId`.
 void openCustomerCard()
 {
-    if (app::shared().Winsize == QLatin1String("0"))
-        app::forms::show<KHEdit>();
-    else
-        app::forms::show<KHedit_big>();
+    customers::openCustomerCard(app::shared().SelectedRecordId);
 }
 
 // The order key of the first ticked order row; empty when no row is ticked
@@ -204,10 +198,7 @@ void frmMain::buildCommandControls()
 
 void frmMain::command1_Click()
 {
-    if (app::shared().Winsize == QLatin1String("0"))
-        app::forms::show<KHAdd>();
-    else
-        app::forms::show<KHadd_big>();
+    customers::openNewCustomerWindow();
 }
 
 void frmMain::command3_Click()

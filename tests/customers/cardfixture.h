@@ -6,6 +6,7 @@
 // card reads and writes emptied again.
 #include "app/forms.h"
 #include "app/module1.h"
+#include "customers/KHEdit.h"
 #include "customers/KHedit_big.h"
 #include "db/database.h"
 #include "db/writer.h"
@@ -114,21 +115,24 @@ struct CardFixture {
                                                {QStringLiteral("Jsr"), QStringLiteral("system")}});
     }
 
-    // The default card on customer `id`; null when it did not stay open.
-    KHedit_big* openCard(qint64 id)
+    // The default card (large or compact) on customer `id`; null when it
+    // did not stay open.
+    template <class Card = KHedit_big>
+    Card* openCard(qint64 id)
     {
         app::shared().SelectedRecordId = qint32(id);
-        KHedit_big* card = app::forms::show<KHedit_big>();
+        Card* card = app::forms::show<Card>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return app::forms::existing<KHedit_big>() == card ? card : nullptr;
+        return app::forms::existing<Card>() == card ? card : nullptr;
     }
 
     // A new instance on customer `id`, as an incoming call opens one; null
     // when it did not stay open.
-    KHedit_big* popUpCard(qint64 id)
+    template <class Card = KHedit_big>
+    Card* popUpCard(qint64 id)
     {
         app::shared().SelectedRecordId = qint32(id);
-        QPointer<KHedit_big> card = app::forms::newInstance<KHedit_big>();
+        QPointer<Card> card = app::forms::newInstance<Card>();
         card->show();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return card.data();

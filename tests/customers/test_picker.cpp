@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>

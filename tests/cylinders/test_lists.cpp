@@ -10,6 +10,7 @@
 #include "cylinders/register.h"
 #include "platform/xlsxreader.h"
 
+#include <QLabel>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>

@@ -6,11 +6,13 @@
 #include "customers/KHEdit.h"
 #include "customers/KHadd_big.h"
 #include "customers/KHedit_big.h"
+#include "customers/cardopener.h"
 #include "main/commands.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QToolButton>
 
 using app::shared;
@@ -316,6 +318,51 @@ private slots:
         m_fx.frm->DataGrid1_DblClick();
         QCOMPARE(shared().SelectedRecordId, qint32(m_li));
         QVERIFY(app::forms::isLoaded<KHedit_big>());
+    }
+
+    void popUpSizeZeroOpensTheCompactCardOnTheCurrentCustomer()
+    {
+        shared().Winsize = QStringLiteral("0");
+        m_fx.frm->command4_Click();
+        m_fx.selectRow(m_fx.frm->DataGrid1, int(listedKeys().indexOf(key(m_li))));
+        m_fx.frm->DataGrid1_DblClick();
+        KHEdit* card = app::forms::existing<KHEdit>();
+        QVERIFY(card && card->isVisible());
+        QVERIFY(!app::forms::isLoaded<KHedit_big>());
+        QCOMPARE(card->windowTitle(), QStringLiteral("0002"));
+        QCOMPARE(card->KH_KH->text(), QStringLiteral("李四"));
+        QCOMPARE(card->KH_BZ->toPlainText(), QStringLiteral("东门路口"));
+        QCOMPARE(shared().CurrentCustomerNo, QStringLiteral("0002"));
+    }
+
+    void theIncomingCallsOpenerPopsUpACardOfThePopUpSize_data()
+    {
+        QTest::addColumn<QString>("winsize");
+        QTest::newRow("compact") << "0";
+        QTest::newRow("large") << "1";
+    }
+    void theIncomingCallsOpenerPopsUpACardOfThePopUpSize()
+    {
+        QFETCH(QString, winsize);
+        shared().Winsize = winsize;
+        // Each call its own card, beside the grid's default one.
+        QPointer<QWidget> grid = customers::openCustomerCard(m_zhang);
+        QPointer<QWidget> first = customers::popUpCustomerCard(m_li);
+        QPointer<QWidget> second = customers::popUpCustomerCard(m_wang);
+        QVERIFY(grid && first && second);
+        QVERIFY(first != grid && second != first);
+        const char* type = winsize == QLatin1String("0") ? "KHEdit" : "KHedit_big";
+        for (const auto& [card, number] : {std::pair{grid, "0001"}, {first, "0002"}, {second, "0003"}}) {
+            QCOMPARE(card->objectName(), QLatin1String(type));
+            QVERIFY(card->isVisible());
+            QCOMPARE(card->windowTitle(), QLatin1String(number));
+        }
+        QCOMPARE(shared().PopupCascadeIndex, qint16(3));
+        // A key no customer has leaves no card.
+        QPointer<QWidget> none = customers::popUpCustomerCard(4711);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(none.isNull());
+        QCOMPARE(shared().PopupCascadeIndex, qint16(3));
     }
 
     void doubleClickOnAnEmptyGridOpensNothing()

@@ -13,6 +13,7 @@
 #include "platform/printing.h"
 #include "testenv.h"
 
+#include <QPushButton>
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>

@@ -3,6 +3,7 @@
 #include "reportfixture.h"
 #include "reports/repsal.h"
 
+#include <QHeaderView>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>

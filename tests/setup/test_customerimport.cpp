@@ -239,13 +239,15 @@ private slots:
 
     void anAccessFileGoesOnToTheFieldMapping()
     {
-        inpordat* w = openWindow(QStringLiteral(" /data/old.mdb "));
+        const QString path = QStringLiteral(" ") + qEnvironmentVariable("KELN_SOURCE_DIR")
+                             + QStringLiteral("/tests/fixtures/access/jet4-types.mdb ");
+        inpordat* w = openWindow(path);
         w->command2_Click();
         QCOMPARE(platform::MsgBoxHook::count(), 0);
         QVERIFY(app::forms::isLoaded<inpordat>());
         QVERIFY(!w->isVisible());
         QVERIFY(app::forms::isLoaded<inpordatnex>());
-        QCOMPARE(w->Text1->text(), QStringLiteral(" /data/old.mdb "));  // the mapping reads it from here
+        QCOMPARE(w->Text1->text(), path);  // the mapping reads it from here
     }
 
     void browseFillsThePathOnlyWhenAFileIsChosen()

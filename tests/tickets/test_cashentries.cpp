@@ -332,9 +332,10 @@ private slots:
 
     void aRefusalKeepsTheWindowAndItsEdits()
     {
-        addCustomer(QStringLiteral("0007"));
+        shared().SelectedRecordId = qint32(addCustomer(QStringLiteral("0007")));
         auto* card = app::forms::show<KHEdit>();
-        shared().CurrentCustomerNo = QStringLiteral("0007");
+        QVERIFY(card->isVisible());
+        QCOMPARE(shared().CurrentCustomerNo, QStringLiteral("0007"));
         frmTuiTong* w = app::forms::show<frmTuiTong>();
         w->XJitemName->setCurrentText(QStringLiteral("收押金"));
         w->KH_YJ->setText(QStringLiteral("五十"));
