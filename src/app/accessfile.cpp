@@ -1,10 +1,10 @@
 #include "app/accessfile.h"
 
-#include <QFile>
+#include "platform/mdbreader.h"
+#include "platform/numtext.h"
+
+#include <QDateTime>
 #include <QFileInfo>
-#include <mdbtools.h>
-#include <memory>
-#include <vector>
 
 namespace app {
 
@@ -23,57 +23,47 @@ db::Error failure(const QString& message)
     return db::Error{db::Error::Io, 0, message};
 }
 
-struct HandleCloser {
-    void operator()(MdbHandle* mdb) const { mdb_close(mdb); }
-};
-struct TableFreer {
-    void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
-};
-
 } // namespace
+
+QVariant accessText(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        return value;
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Double:
+        return platform::numText(value.toDouble());
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(value.toByteArray());
+    default:
+        return value.toString();
+    }
+}
 
 db::Result<AccessTable> readAccessTable(const QString& path, const QString& table)
 {
-    // libmdb reports a missing file on stderr only; say it here instead.
     if (!QFileInfo(path).isFile())
         return failure(QStringLiteral("找不到文件 %1").arg(path));
-    const QByteArray file = QFile::encodeName(path);
-    std::unique_ptr<MdbHandle, HandleCloser> mdb(mdb_open(file.constData(), MDB_NOFLAGS));
-    if (!mdb)
+    // The shared reader checks the outside file's header and layout before
+    // libmdb reads anything of it.
+    platform::MdbReader reader;
+    if (!reader.open(path))
         return failure(QStringLiteral("%1 不是可读的 Access 数据库").arg(path));
-    mdb_set_date_fmt(mdb.get(), "%Y-%m-%d %H:%M:%S");
-    mdb_set_shortdate_fmt(mdb.get(), "%Y-%m-%d");
-    if (!mdb_read_catalog(mdb.get(), MDB_TABLE))
-        return failure(QStringLiteral("%1 的表目录无法读出").arg(path));
-    QByteArray name = table.toUtf8();
-    std::unique_ptr<MdbTableDef, TableFreer> def(mdb_read_table_by_name(mdb.get(), name.data(), MDB_TABLE));
-    if (!def)
+    const QString listed = reader.findTable(table);
+    const std::unique_ptr<platform::MdbReader::Table> rows = listed.isEmpty() ? nullptr : reader.table(listed);
+    if (!rows)
         return failure(QStringLiteral("%1 中没有表 %2").arg(path, table));
-    if (!mdb_read_columns(def.get()))
-        return failure(QStringLiteral("表 %1 的字段无法读出").arg(table));
-    mdb_rewind_table(def.get());
-
     AccessTable out;
-    const int count = int(def->num_cols);
-    std::vector<std::vector<char>> buffers(count, std::vector<char>(MDB_BIND_SIZE + 1, '\0'));
-    std::vector<int> lengths(count, 0);
-    for (int i = 0; i < count; ++i) {
-        auto* col = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, i));
-        out.columns.append(QString::fromUtf8(col->name));
-        mdb_bind_column(def.get(), i + 1, buffers[i].data(), &lengths[i]);
-    }
-    while (mdb_fetch_row(def.get())) {
+    out.columns = rows->columns();
+    QVariantList values;
+    while (rows->next(&values)) {
         QVariantList row;
-        row.reserve(count);
-        for (int i = 0; i < count; ++i) {
-            auto* col = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, i));
-            const int length = lengths[i];
-            // A yes/no field has no null; every other empty field reads as none.
-            if (length <= 0 && col->col_type != MDB_BOOL)
-                row.append(QVariant());
-            else
-                row.append(QString::fromUtf8(buffers[i].data(), qMax(0, qMin(length, MDB_BIND_SIZE))));
-        }
+        row.reserve(values.size());
+        for (const QVariant& v : values)
+            row.append(accessText(v));
         out.rows.append(row);
     }
     return out;

@@ -23,6 +23,9 @@ struct AccessTable {
     int column(const QString& name) const;
 };
 
+// A value as the reader hands it over (see AccessTable): null stays null.
+QVariant accessText(const QVariant& value);
+
 // Reads every row of `table` in `path`. A file that is missing or no Access
 // file, or a table it lacks, is an error.
 db::Result<AccessTable> readAccessTable(const QString& path, const QString& table);
