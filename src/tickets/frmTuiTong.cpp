@@ -7,7 +7,6 @@
 #include "app/module1.h"
 #include "app/tablemodel.h"
 #include "app/wheelhook.h"
-#include "customers/KHEdit.h"
 #include "customers/KHedit_big.h"
 #include "platform/dateformats.h"
 #include "platform/msgbox.h"
@@ -143,10 +142,10 @@ void frmTuiTong::command1_Click()
     if (!tickets::tellIfNotDone(this, saved))
         return;
     platform::MsgBox(QStringLiteral("操作完成，数据已更新"), platform::vbOKOnly);
-    // The cards show balances read when they loaded: closed now, they show
-    // the new ones when opened again.
+    // The large card shows balances read when it loaded: closed now, it
+    // shows the new ones when opened again. A compact card stays open with
+    // the figures it loaded.
     app::forms::unload(app::forms::existing<KHedit_big>());
-    app::forms::unload(app::forms::existing<KHEdit>());
     close();
     app::LoadCashSummary();
     app::shared().CurrentCustomerNo.clear();

@@ -284,6 +284,7 @@ private slots:
         auto* card = app::forms::show<KHedit_big>();
         QVERIFY(card);
         QVERIFY(app::forms::isLoaded<KHedit_big>());
+        QVERIFY(app::forms::show<KHEdit>());
         QCOMPARE(shared().CurrentCustomerNo, QStringLiteral("0007"));
         frmTuiTong* w = app::forms::show<frmTuiTong>();
         QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -309,6 +310,8 @@ private slots:
 
         QCOMPARE(DeskFixture::prompts(), QStringList{"操作完成，数据已更新"});
         QVERIFY(!app::forms::isLoaded<KHedit_big>());
+        // A compact card stays open with the figures it loaded.
+        QVERIFY(app::forms::isLoaded<KHEdit>());
         QVERIFY(!w->isVisible());
         QCOMPARE(m_fx.main->loads, QStringList{"cash"});
         QCOMPARE(shared().CurrentCustomerNo, QString());
