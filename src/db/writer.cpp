@@ -83,4 +83,16 @@ Result<WriteResult> updateRows(Database& db, const QString& table, const FieldVa
     return result;
 }
 
+Status updateRowsWhole(Database& db, const QString& table, const FieldValues& fields, const QString& where,
+                       const QVariantList& whereParams)
+{
+    Result<WriteResult> written = updateRows(db, table, fields, where, whereParams);
+    if (!written)
+        return written.error();
+    if (!written->refused.isEmpty())
+        return Error{Error::Refused, 0,
+                     QStringLiteral("数值超出范围：%1").arg(written->refused.join(QStringLiteral(", ")))};
+    return {};
+}
+
 } // namespace db

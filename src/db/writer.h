@@ -33,4 +33,10 @@ Result<WriteResult> insertRow(Database& db, const QString& table, const FieldVal
 Result<WriteResult> updateRows(Database& db, const QString& table, const FieldValues& fields, const QString& where,
                                const QVariantList& whereParams = {});
 
+// The same update where a value its column cannot hold fails the whole
+// write (Error::Refused naming the columns) instead of being left out, for
+// saves that a dropped figure would make wrong.
+Status updateRowsWhole(Database& db, const QString& table, const FieldValues& fields, const QString& where,
+                       const QVariantList& whereParams = {});
+
 } // namespace db

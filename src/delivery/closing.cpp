@@ -2,6 +2,7 @@
 
 #include "db/writer.h"
 #include "platform/numtext.h"
+#include "platform/textwidth.h"
 
 #include <QHash>
 
@@ -49,32 +50,6 @@ double whole(double value)
     return platform::roundHalfEven(value, 0);
 }
 
-// Blanks off both ends, as the names of rows and products are compared.
-QString trimBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == QLatin1Char(' '))
-        ++start;
-    while (end > start && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(start, end - start);
-}
-
-// A value that a column cannot hold undoes the whole closing instead of
-// being left out of it.
-db::Status update(db::Database& conn, const QString& table, const db::FieldValues& fields, const QString& where,
-                  const QVariantList& params)
-{
-    db::Result<db::WriteResult> written = db::updateRows(conn, table, fields, where, params);
-    if (!written)
-        return written.error();
-    if (!written->refused.isEmpty())
-        return db::Error{db::Error::Refused, 0,
-                         QStringLiteral("数值超出范围：%1").arg(written->refused.join(QStringLiteral(", ")))};
-    return {};
-}
-
 // A balance moved in place: one with no value stays without one.
 void moveBalance(db::FieldValues& fields, const db::Row& row, const char* column, double change)
 {
@@ -87,7 +62,7 @@ void moveBalance(db::FieldValues& fields, const db::Row& row, const char* column
 // ignored, as the order's lines were matched to their products).
 db::Result<std::optional<db::Row>> productNamed(db::Database& conn, const QString& name)
 {
-    const QString trimmed = trimBlanks(name);
+    const QString trimmed = platform::trimBlanks(name);
     if (trimmed.isEmpty())
         return std::optional<db::Row>();
     return conn.queryOne(
@@ -118,7 +93,7 @@ db::Status closeRow(db::Database& conn, const ClosingRow& row, const QString& st
     if (ordered < 0)
         return {};
     // A row whose product box no longer names its line writes nothing.
-    if (trimBlanks(row.product).compare(trimBlanks(storedName), Qt::CaseInsensitive) != 0)
+    if (platform::trimBlanks(row.product).compare(platform::trimBlanks(storedName), Qt::CaseInsensitive) != 0)
         return {};
     const double delivered = *number(row.Snum);
     const double price = number(row.Price).value_or(0);
@@ -137,7 +112,7 @@ db::Status closeRow(db::Database& conn, const ClosingRow& row, const QString& st
     fields.append({QStringLiteral("Tc"), refund});
     totals.closingAmount += price * delivered - refund;
     totals.delivered += delivered;
-    if (db::Status s = update(conn, QStringLiteral("SalesMX"), fields, QStringLiteral("rowid = ?"), {row.line}); !s)
+    if (db::Status s = db::updateRowsWhole(conn, QStringLiteral("SalesMX"), fields, QStringLiteral("rowid = ?"), {row.line}); !s)
         return s;
 
     // Nothing delivered on the row moves no stock, whatever empties it shows.
@@ -194,7 +169,7 @@ db::Status moveCustomer(db::Database& conn, const QString& customerNo, const Clo
     moveBalance(fields, customer, "KH_ZSL", totals.delivered);
     if (fields.isEmpty())
         return {};
-    return update(conn, QStringLiteral("company"), fields, QStringLiteral("KH_ID = ?"), {customer.toInt(u"KH_ID")});
+    return db::updateRowsWhole(conn, QStringLiteral("company"), fields, QStringLiteral("KH_ID = ?"), {customer.toInt(u"KH_ID")});
 }
 
 db::Status writeHeader(db::Database& conn, const db::Row& order, const Closing& c, const LineTotals& totals)
@@ -220,7 +195,7 @@ db::Status writeHeader(db::Database& conn, const db::Row& order, const Closing& 
     };
     if (remark != order.text(u"description"))
         fields.append({QStringLiteral("description"), remark});
-    return update(conn, QStringLiteral("Sales"), fields, QStringLiteral("Sal_ID = ?"), {c.orderId});
+    return db::updateRowsWhole(conn, QStringLiteral("Sales"), fields, QStringLiteral("Sal_ID = ?"), {c.orderId});
 }
 
 ClosingResult failed(const db::Error& error)
@@ -528,7 +503,7 @@ db::Result<double> closeBatchLines(db::Database& conn, const QVariant& indexflag
             {QStringLiteral("Hpname"), name}, {QStringLiteral("SalTc"), 0}, {QStringLiteral("Hpnum"), returned}};
         if (!line.isNull(u"price") && !line.isNull(u"num"))
             fields.append({QStringLiteral("unitprice"), line.toDouble(u"price") * line.toDouble(u"num")});
-        if (db::Status s = update(conn, QStringLiteral("SalesMX"), fields, QStringLiteral("rowid = ?"),
+        if (db::Status s = db::updateRowsWhole(conn, QStringLiteral("SalesMX"), fields, QStringLiteral("rowid = ?"),
                                   {line.toInt(u"line")});
             !s)
             return s.error();
@@ -587,7 +562,7 @@ BatchOrderResult closeOneOfBatch(db::Database& conn, const BatchOrder& ticked, d
             moveBalance(fields, c, "KH_zhye", -total);
         }
         if (!fields.isEmpty()) {
-            if (db::Status s = update(conn, QStringLiteral("company"), fields, QStringLiteral("KH_ID = ?"),
+            if (db::Status s = db::updateRowsWhole(conn, QStringLiteral("company"), fields, QStringLiteral("KH_ID = ?"),
                                       {c.toInt(u"KH_ID")});
                 !s)
                 return fail(s.error());
@@ -606,7 +581,7 @@ BatchOrderResult closeOneOfBatch(db::Database& conn, const BatchOrder& ticked, d
     };
     if (method == kTicketMethod)
         header.append({QStringLiteral("SP"), *empties});
-    if (db::Status s = update(conn, QStringLiteral("Sales"), header, QStringLiteral("Sal_ID = ?"), {ticked.id}); !s)
+    if (db::Status s = db::updateRowsWhole(conn, QStringLiteral("Sales"), header, QStringLiteral("Sal_ID = ?"), {ticked.id}); !s)
         return fail(s.error());
     step(u"order");
     if (db::Status s = tx.commit(); !s)

@@ -38,20 +38,6 @@ db::Result<QString> freeIndexflag(db::Database& conn, const QDateTime& moment, c
     return db::Error{db::Error::Refused, 0, QStringLiteral("无法生成唯一的进货单标识")};
 }
 
-// The rows a write left out are an error here: a supplier figure that no
-// longer fits its column must not be dropped silently.
-db::Status updateAll(db::Database& conn, const QString& table, const db::FieldValues& fields, const QString& where,
-                     const QVariantList& params)
-{
-    db::Result<db::WriteResult> written = db::updateRows(conn, table, fields, where, params);
-    if (!written)
-        return written.error();
-    if (!written->refused.isEmpty())
-        return db::Error{db::Error::Refused, 0,
-                         QStringLiteral("数值超出范围：%1").arg(written->refused.join(QStringLiteral(", ")))};
-    return {};
-}
-
 struct StockMove {
     double totalQuantity = 0;
     double returnableQuantity = 0;
@@ -77,7 +63,7 @@ db::Status moveStock(db::Database& conn, const PurchaseLine& line, StockMove& mo
                 fields.append({QStringLiteral("KPS"), figure(p, u"KPS") - *returned});
             move.returnableQuantity += *quantity;
         }
-        if (db::Status s = updateAll(conn, QStringLiteral("product"), fields, QStringLiteral("id = ?"), {p.toInt(u"id")}); !s)
+        if (db::Status s = db::updateRowsWhole(conn, QStringLiteral("product"), fields, QStringLiteral("id = ?"), {p.toInt(u"id")}); !s)
             return s;
     }
     return {};
@@ -106,7 +92,7 @@ db::Status moveSupplier(db::Database& conn, const Purchase& purchase, const Stoc
                                                       - platform::roundHalfEven(*paid, 4)});
     if (total)
         fields.append({QStringLiteral("GYS_ZJE"), figure(s, u"GYS_ZJE") + platform::roundHalfEven(*total, 4)});
-    return updateAll(conn, QStringLiteral("GYS"), fields, QStringLiteral("GYS_ID = ?"), {s.toInt(u"GYS_ID")});
+    return db::updateRowsWhole(conn, QStringLiteral("GYS"), fields, QStringLiteral("GYS_ID = ?"), {s.toInt(u"GYS_ID")});
 }
 
 } // namespace
