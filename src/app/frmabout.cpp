@@ -1,6 +1,7 @@
 #include "app/frmabout.h"
 
 #include "app/framewindow.h"
+#include "app/named.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
 
@@ -30,11 +31,7 @@ frmabout::frmabout(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmabout"));
     setWindowTitle(QStringLiteral("关于"));
 
-    auto label = [this](const char* name, const QString& text) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
+    auto label = [this](const char* name, const QString& text) { return app::named<QLabel>(this, name, text); };
     picIcon = label("picIcon", QString());
     const QString iconFile = platform::programPath(QStringLiteral("bmp/icon.bmp"));
     const QPixmap icon = QFileInfo::exists(iconFile) ? QPixmap(iconFile) : QPixmap();

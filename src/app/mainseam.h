@@ -4,7 +4,7 @@
 // and the current rows of its grids, and the caller's number of the latest
 // call. The main window implements it and registers itself when it loads;
 // tests register a stand-in, so a window is tested without a main window.
-// Nothing outside the main window's own folder includes main/frmMain.h.
+// Only the main window's own folder knows the main window's class.
 #include <QDate>
 #include <QList>
 #include <QString>

@@ -1,5 +1,6 @@
 #include "dbtool/Form2.h"
 
+#include "app/named.h"
 #include "dbtool/Form1.h"
 #include "dbtool/maintenance.h"
 #include "platform/dateformats.h"
@@ -13,16 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-template <class W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-} // namespace
+using app::named;
 
 Form2::Form2(QWidget* parent) : QDialog(parent)
 {

@@ -5,6 +5,7 @@
 #include "app/lists.h"
 #include "app/mainseam.h"
 #include "app/module1.h"
+#include "app/named.h"
 #include "delivery/closing.h"
 #include "goods/goodsui.h"
 #include "platform/msgbox.h"
@@ -58,11 +59,7 @@ frmSK::frmSK(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("回单"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    auto box = [this](const char* name) {
-        auto* b = new QLineEdit(this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
+    auto box = [this](const char* name) { return app::named<QLineEdit>(this, name); };
     auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };
     Text1 = box("Text1");
     Text1->hide();

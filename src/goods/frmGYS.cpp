@@ -4,6 +4,7 @@
 #include "app/forms.h"
 #include "app/framewindow.h"
 #include "app/module1.h"
+#include "app/named.h"
 #include "app/tablemodel.h"
 #include "goods/frmGysAdd.h"
 #include "goods/frmGysEdit.h"
@@ -57,11 +58,7 @@ frmGYS::frmGYS(QWidget* parent) : QWidget(parent)
     command3 = button("command3", "删除", &frmGYS::command3_Click);
     Command4 = button("Command4", "关闭", &frmGYS::Command4_Click);
 
-    auto label = [this](const char* name, const QString& text) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
+    auto label = [this](const char* name, const QString& text) { return app::named<QLabel>(this, name, text); };
     Label1 = label("Label1", QStringLiteral("总计："));
     Label2 = label("Label2", QStringLiteral("0"));
     Label3 = label("Label3", QStringLiteral("0"));

@@ -4,6 +4,7 @@
 #include "app/forms.h"
 #include "app/framewindow.h"
 #include "app/module1.h"
+#include "app/named.h"
 #include "goods/frmGysAdd.h"
 #include "goods/productmgr.h"
 #include "goods/suppliers.h"
@@ -67,11 +68,7 @@ frmJHd::frmJHd(QWidget* parent)
     setObjectName(QStringLiteral("frmJHd"));
     setWindowTitle(QStringLiteral("进货单"));
 
-    auto box = [this](const char* name) {
-        auto* b = new QLineEdit(this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
+    auto box = [this](const char* name) { return app::named<QLineEdit>(this, name); };
     Sal_NO = box("Sal_NO");
     GYS_MC = new QComboBox(this);
     GYS_MC->setObjectName(QStringLiteral("GYS_MC"));

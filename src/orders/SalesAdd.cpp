@@ -6,6 +6,7 @@
 #include "app/lists.h"
 #include "app/mainseam.h"
 #include "app/module1.h"
+#include "app/named.h"
 #include "customers/frmSelectKH.h"
 #include "goods/goodsui.h"
 #include "goods/productmgr.h"
@@ -89,25 +90,13 @@ SalesAdd::SalesAdd(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("SalesAdd"));
     setWindowTitle(QStringLiteral("销售单"));
 
-    auto box = [this](const char* name) {
-        auto* b = new QLineEdit(this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    auto combo = [this](const char* name) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(name));
-        return c;
-    };
+    auto box = [this](const char* name) { return app::named<QLineEdit>(this, name); };
+    auto combo = [this](const char* name) { return app::named<QComboBox>(this, name); };
     auto check = [this](const char* name, const char* caption) {
-        auto* c = new QCheckBox(QString::fromUtf8(caption), this);
-        c->setObjectName(QString::fromLatin1(name));
-        return c;
+        return app::named<QCheckBox>(this, name, QString::fromUtf8(caption));
     };
     auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
+        return app::named<QPushButton>(this, name, caption);
     };
     auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };
 

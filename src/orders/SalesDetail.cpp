@@ -6,6 +6,7 @@
 #include "app/lists.h"
 #include "app/mainseam.h"
 #include "app/module1.h"
+#include "app/named.h"
 #include "customers/KHedit_big.h"
 #include "customers/frmSelectKH.h"
 #include "goods/goodsui.h"
@@ -93,20 +94,10 @@ SalesDetail::SalesDetail(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("SalesDetail"));
     setWindowTitle(QStringLiteral("修改订单"));
 
-    auto box = [this](const char* name) {
-        auto* b = new QLineEdit(this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    auto combo = [this](const char* name) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(name));
-        return c;
-    };
+    auto box = [this](const char* name) { return app::named<QLineEdit>(this, name); };
+    auto combo = [this](const char* name) { return app::named<QComboBox>(this, name); };
     auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
+        return app::named<QPushButton>(this, name, caption);
     };
     auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };
 

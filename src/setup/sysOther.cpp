@@ -2,6 +2,7 @@
 
 #include "app/framewindow.h"
 #include "app/module1.h"
+#include "app/named.h"
 #include "db/schema.h"
 #include "main/startup.h"
 #include "platform/colors.h"
@@ -92,9 +93,7 @@ sysOther::sysOther(QWidget* parent) : QWidget(parent), CommonDialog1(this)
         return box;
     };
     auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
+        return app::named<QPushButton>(this, name, caption);
     };
     Text1 = lineEdit("Text1");
     Text2 = lineEdit("Text2");

@@ -3,6 +3,7 @@
 #include "app/connection.h"
 #include "app/framewindow.h"
 #include "app/module1.h"
+#include "app/named.h"
 #include "app/tablemodel.h"
 #include "app/winroutines.h"
 #include "db/connstr.h"
@@ -36,12 +37,7 @@
 
 namespace {
 
-template <class T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using app::named;
 
 // The companion sender lies in the program folder. It is started by its
 // full path, without a shell, and only when it is there: a missing or
