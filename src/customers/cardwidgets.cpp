@@ -328,6 +328,20 @@ bool tellCardSave(const SaveResult& saved, QLineEdit* numberBox)
         platform::MsgBox(QStringLiteral("该编号已存在，请勿重复输入"), platform::vbOKOnly);
         numberBox->setFocus();
         return false;
+    case SaveOutcome::NumberShared:
+        platform::MsgBox(QStringLiteral("另有客户也使用编号“%1”，这个编号下的订单、地址、安检和收支记录分不清是哪位客户的，"
+                                        "不能改客户编号。")
+                             .arg(saved.oldNumber),
+                         platform::vbExclamation, QStringLiteral("客户资料"));
+        numberBox->setFocus();
+        return false;
+    case SaveOutcome::NumberTooLong:
+        platform::MsgBox(QStringLiteral("客户编号太长：这位客户的%1只能记下%2个字以内的客户编号，请改用较短的编号。")
+                             .arg(saved.narrowRecords)
+                             .arg(saved.numberWidth),
+                         platform::vbExclamation, QStringLiteral("客户资料"));
+        numberBox->setFocus();
+        return false;
     case SaveOutcome::Missing:
         platform::MsgBox(QStringLiteral("记录不存在，请刷新列表"), platform::vbOKOnly);
         return false;
