@@ -2,6 +2,7 @@
 
 #include "app/connection.h"
 #include "app/module1.h"
+#include "app/winroutines.h"
 #include "customers/newcustomer.h"
 #include "platform/msgbox.h"
 #include "platform/numtext.h"
@@ -9,8 +10,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QListWidget>
 #include <QTableView>
 #include <QGridLayout>
@@ -384,14 +383,14 @@ void enterCascade(QWidget* window)
     m.PopupCascadeIndex = qint16(m.PopupCascadeIndex + 1);
     if (m.PopupCascadeIndex == kCascadeWrap)
         m.PopupCascadeIndex = 0;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    // Centred by the whole frame, the cascade's steps to the right and down.
+    const int shift = m.PopupCascadeIndex * kCascadeStepTwips;
+    app::placeOnScreen(window, [shift](const QSize& frame, const QRect& s) {
         using platform::pixelsToTwips;
-        const QRect s = screen->geometry();
-        const int shift = m.PopupCascadeIndex * kCascadeStepTwips;
-        const int left = (pixelsToTwips(s.width()) - pixelsToTwips(window->width())) / 2 + shift;
-        const int top = (pixelsToTwips(s.height()) - pixelsToTwips(window->height())) / 2 + shift;
-        window->move(s.x() + platform::twipsToPixels(left), s.y() + platform::twipsToPixels(top));
-    }
+        const int left = (pixelsToTwips(s.width()) - pixelsToTwips(frame.width())) / 2 + shift;
+        const int top = (pixelsToTwips(s.height()) - pixelsToTwips(frame.height())) / 2 + shift;
+        return QPoint(s.x() + platform::twipsToPixels(left), s.y() + platform::twipsToPixels(top));
+    });
 }
 
 void leaveCascade()
