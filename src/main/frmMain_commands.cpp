@@ -546,7 +546,13 @@ void frmMain::gzhpay_Click()
 
 void frmMain::mnuhelponline_Click()
 {
-    platform::openUrl(QUrl::fromLocalFile(mainwin::helpFile()));
+    const QString help = mainwin::helpFile();
+    if (!QFileInfo::exists(help)) {
+        platform::MsgBox(QStringLiteral("找不到帮助文件 %1，无法打开操作说明。").arg(QDir::toNativeSeparators(help)),
+                         platform::vbExclamation, QStringLiteral("操作说明"));
+        return;
+    }
+    platform::openUrl(QUrl::fromLocalFile(help));
 }
 
 namespace {
