@@ -9,7 +9,7 @@
 // the program runs. Lines that run past the page's bottom continue on a new
 // page. The document goes to the chosen printer, the default one when none
 // is chosen, or, on a station without any printer, into a PDF file in the
-// program folder's "print" folder.
+// program folder's "print" folder, and whoever listens is told which file.
 //
 // Tests install the hook: every line printed is recorded with its font and
 // position, nothing reaches a printer, a refusal can be arranged, and a
