@@ -4,11 +4,15 @@
 
 #include "app/module1.h"
 #include "platform/dateformats.h"
+#include "platform/dialogs.h"
 #include "platform/msgbox.h"
 #include "platform/xlsxwriter.h"
 
 #include <QAbstractItemModel>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QRegularExpression>
 
 namespace app {
@@ -47,16 +51,61 @@ void writeCellText(platform::XlsxWriter& sheet, int row, int column, const QStri
         sheet.writeText(row, column, text);
 }
 
-bool finish(platform::XlsxWriter& sheet)
+enum class Finished { Shown, NotMade, NotWritten, NotShown };
+
+Finished finish(platform::XlsxWriter& sheet)
 {
+    if (!sheet.isOpen())
+        return Finished::NotMade;
     if (!sheet.close()) {
         QFile::remove(sheet.path());
+        return Finished::NotWritten;
+    }
+    return platform::openWorkbook(sheet.path()) ? Finished::Shown : Finished::NotShown;
+}
+
+// The end of an export the operator is told about.
+bool finishTold(platform::XlsxWriter& sheet, bool excelTest)
+{
+    switch (finish(sheet)) {
+    case Finished::Shown:
+        return true;
+    case Finished::NotWritten:
+        platform::MsgBox(QStringLiteral("无法写入工作簿 %1：%2。")
+                             .arg(QDir::toNativeSeparators(sheet.path()), sheet.failureCause()),
+                         platform::vbExclamation);
+        return false;
+    case Finished::NotMade:
+    case Finished::NotShown:
+        if (excelTest)
+            platform::MsgBox(QString::fromUtf8(kNoSpreadsheetMessage), platform::vbOKOnly);
         return false;
     }
-    return platform::openWorkbook(sheet.path());
+    return false;
 }
 
 } // namespace
+
+QString exportFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
+QString askWorkbookPath(QWidget* owner, const QString& proposedName)
+{
+    platform::CommonDialog dialog(owner);
+    dialog.Filter = QString::fromUtf8(kWorkbookFilter);
+    dialog.DefaultExt = QStringLiteral("xlsx");
+    dialog.Flags = platform::cdlOFNOverwritePrompt | platform::cdlOFNHideReadOnly;
+    dialog.FileName = proposedName;
+    dialog.InitDir = exportFolder();
+    if (!dialog.ShowSave())
+        return QString();
+    return dialog.FileName;
+}
 
 bool ExportListToExcel(const ExcelListExport& list)
 {
@@ -78,12 +127,8 @@ bool ExportListToExcel(const ExcelListExport& list)
         const int footerRow = row + kFooterGap;
         for (const auto& [column, text] : list.footer)
             writeCellText(sheet, footerRow, column, text);
-        if (finish(sheet))
-            return true;
     }
-    if (list.excelTest)
-        platform::MsgBox(QString::fromUtf8(kNoSpreadsheetMessage), platform::vbOKOnly);
-    return false;
+    return finishTold(sheet, list.excelTest);
 }
 
 namespace {
@@ -114,16 +159,14 @@ bool ExportQueryToExcel(const QString& sql, const QVariantList& params, const QS
             writeRows(sheet, *rows);
     }
     CloseConn();
-    return finish(sheet);
+    return finish(sheet) == Finished::Shown;
 }
 
 bool ExportRowsToExcel(const QList<QVariantList>& rows, const QString& path)
 {
     platform::XlsxWriter sheet(path);
-    if (!sheet.isOpen())
-        return false;
     writeRows(sheet, rows);
-    return finish(sheet);
+    return finishTold(sheet, true);
 }
 
 QList<QStringList> modelRows(const QAbstractItemModel* model, const QList<int>& columns)

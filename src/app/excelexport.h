@@ -13,6 +13,7 @@
 #include <optional>
 
 class QAbstractItemModel;
+class QWidget;
 
 namespace app {
 
@@ -33,10 +34,22 @@ struct ExcelListExport {
     QString path;
 };
 
+// Told when no workbook can be made at all, or none can be shown.
 inline constexpr const char* kNoSpreadsheetMessage = "检测到你的系统没安装MS office软件，不能导出。";
 
+// The save dialog of every export: it opens in the documents folder (at
+// home where there is none) with the proposed name, offers workbooks under
+// a Chinese filter, and asks before a file is replaced. The chosen path;
+// empty when the operator cancels.
+QString askWorkbookPath(QWidget* owner, const QString& proposedName);
+inline constexpr const char* kWorkbookFilter = "Excel 工作簿(*.xlsx)|*.xlsx";
+// The folder that dialog opens in.
+QString exportFolder();
+
 // Writes and opens the workbook; false when none could be made (with the
-// message above when `excelTest` is set). A cell text that is a plain number
+// message above when `excelTest` is set). A workbook that cannot be written
+// at its path is told with the path and the cause, whatever the window. A
+// cell text that is a plain number
 // ("300", "12.5", not "0012") becomes a number, as the spreadsheet would
 // read it when typed; any other text stays text.
 bool ExportListToExcel(const ExcelListExport& list);
@@ -48,8 +61,8 @@ bool ExportListToExcel(const ExcelListExport& list);
 bool ExportQueryToExcel(const QString& sql, const QVariantList& params = {}, const QString& fileHint = QString());
 
 // Writes the rows' values from A1, with no title and no header, into a new
-// workbook at `path` and opens it. No message: false when the workbook
-// could not be written or opened.
+// workbook at `path` and opens it; false when the workbook could not be
+// written (told with the path and the cause) or shown (the message above).
 bool ExportRowsToExcel(const QList<QVariantList>& rows, const QString& path);
 
 // The texts of the given columns of each row of a list's model, in the

@@ -4,11 +4,15 @@
 #include "platform/textwidth.h"
 #include "platform/units.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLayout>
+#include <QScreen>
 #include <QTableView>
 #include <QTreeView>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -184,6 +188,100 @@ int CheckStringLength(QString& text)
 {
     text = platform::trimBlanks(text);
     return displayWidth(text);
+}
+
+namespace {
+
+QMargins frameAround(const QWidget* window)
+{
+    const QRect inner = window->geometry();
+    const QRect frame = window->frameGeometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+// The frame the window has, or will have once shown: the window manager
+// frames the program's windows alike.
+QMargins frameOf(const QWidget* window)
+{
+    if (window->isVisible()) {
+        if (const QMargins own = frameAround(window); !own.isNull())
+            return own;
+    }
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == window || !other->isVisible() || other->windowType() != window->windowType())
+            continue;
+        if (const QMargins shown = frameAround(other); !shown.isNull())
+            return shown;
+    }
+    return {};
+}
+
+} // namespace
+
+namespace {
+
+using Placement = std::function<QPoint(const QSize& frame, const QRect& screen)>;
+
+void placeNow(QWidget* window, const Placement& place)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The size the layout gives the window when it shows.
+    if (QLayout* layout = window->layout())
+        layout->activate();
+    const QSize frame = window->size().grownBy(frameOf(window));
+    QPoint at = place(frame, screen->geometry());
+    const QRect free = screen->availableGeometry();
+    at.setX(std::max(free.left(), std::min(at.x(), free.right() + 1 - frame.width())));
+    at.setY(std::max(free.top(), std::min(at.y(), free.bottom() + 1 - frame.height())));
+    // A window's position is that of its frame.
+    window->move(at);
+}
+
+// Places the window again as it shows: what its loading put into it since
+// may have changed its size.
+class PlaceOnShow : public QObject {
+public:
+    static constexpr const char* kName = "PlaceOnShow";
+
+    PlaceOnShow(QWidget* window, Placement place) : QObject(window), m_place(std::move(place))
+    {
+        setObjectName(QString::fromLatin1(kName));
+        window->installEventFilter(this);
+    }
+    void setPlacement(Placement place) { m_place = std::move(place); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto* window = static_cast<QWidget*>(watched);
+            window->removeEventFilter(this);
+            placeNow(window, m_place);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    Placement m_place;
+};
+
+} // namespace
+
+void placeOnScreen(QWidget* window, const Placement& place)
+{
+    placeNow(window, place);
+    if (window->isVisible())
+        return;
+    auto* pending = dynamic_cast<PlaceOnShow*>(
+        window->findChild<QObject*>(QString::fromLatin1(PlaceOnShow::kName), Qt::FindDirectChildrenOnly));
+    if (pending)
+        pending->setPlacement(place);
+    else
+        new PlaceOnShow(window, place);
 }
 
 QString getCaption(const QWidget* window)

@@ -3,9 +3,14 @@
 // controls in proportion when a window is resized, sorting a list by a
 // clicked column, the width of a text in a fixed-width printout, and the
 // title of a window.
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringView>
 #include <QWidget>
+
+#include <functional>
 
 class QTableView;
 class QTreeView;
@@ -39,6 +44,14 @@ int displayWidth(QStringView text);
 // Trims the caller's text of leading and trailing spaces and returns the
 // display width of what is left.
 int CheckStringLength(QString& text);
+
+// Places a top-level window by its whole frame, title bar and borders
+// included: `place` gets the frame's size and the screen's rectangle and
+// gives the frame's top left corner. The window is then kept on the
+// screen's free area (clear of the task bar), its top left corner first
+// when it is larger. Before a window is first shown its frame is not known
+// yet; the frame of a shown window of the program stands in for it.
+void placeOnScreen(QWidget* window, const std::function<QPoint(const QSize& frame, const QRect& screen)>& place);
 
 // The title of a window; empty for a window without one or for a handle that
 // names no window of this program.

@@ -5,6 +5,7 @@
 #include "app/framewindow.h"
 #include "app/mainseam.h"
 #include "app/module1.h"
+#include "app/winroutines.h"
 #include "calls/callactions.h"
 #include "customers/KHedit_big.h"
 #include "customers/cardwidgets.h"
@@ -13,9 +14,7 @@
 
 #include <QComboBox>
 #include <QDateTime>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -63,11 +62,10 @@ void frmPoP2::Form_Load()
         app::CloseConn();
     }
     Combo1->setCurrentIndex(-1);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        move(s.right() + 1 - frameGeometry().width(),
-             s.bottom() + 1 - frameGeometry().height() - platform::twipsToPixels(kBottomGapTwips));
-    }
+    app::placeOnScreen(this, [](const QSize& frame, const QRect& s) {
+        return QPoint(s.right() + 1 - frame.width(),
+                      s.bottom() + 1 - frame.height() - platform::twipsToPixels(kBottomGapTwips));
+    });
 }
 
 void frmPoP2::Image1_Click()

@@ -2,6 +2,7 @@
 
 #include "app/connection.h"
 #include "app/module1.h"
+#include "app/winroutines.h"
 #include "customers/newcustomer.h"
 #include "platform/msgbox.h"
 #include "platform/numtext.h"
@@ -9,8 +10,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QListWidget>
 #include <QTableView>
 #include <QGridLayout>
@@ -328,6 +327,20 @@ bool tellCardSave(const SaveResult& saved, QLineEdit* numberBox)
         platform::MsgBox(QStringLiteral("该编号已存在，请勿重复输入"), platform::vbOKOnly);
         numberBox->setFocus();
         return false;
+    case SaveOutcome::NumberShared:
+        platform::MsgBox(QStringLiteral("另有客户也使用编号“%1”，这个编号下的订单、地址、安检和收支记录分不清是哪位客户的，"
+                                        "不能改客户编号。")
+                             .arg(saved.oldNumber),
+                         platform::vbExclamation, QStringLiteral("客户资料"));
+        numberBox->setFocus();
+        return false;
+    case SaveOutcome::NumberTooLong:
+        platform::MsgBox(QStringLiteral("客户编号太长：这位客户的%1只能记下%2个字以内的客户编号，请改用较短的编号。")
+                             .arg(saved.narrowRecords)
+                             .arg(saved.numberWidth),
+                         platform::vbExclamation, QStringLiteral("客户资料"));
+        numberBox->setFocus();
+        return false;
     case SaveOutcome::Missing:
         platform::MsgBox(QStringLiteral("记录不存在，请刷新列表"), platform::vbOKOnly);
         return false;
@@ -370,14 +383,14 @@ void enterCascade(QWidget* window)
     m.PopupCascadeIndex = qint16(m.PopupCascadeIndex + 1);
     if (m.PopupCascadeIndex == kCascadeWrap)
         m.PopupCascadeIndex = 0;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    // Centred by the whole frame, the cascade's steps to the right and down.
+    const int shift = m.PopupCascadeIndex * kCascadeStepTwips;
+    app::placeOnScreen(window, [shift](const QSize& frame, const QRect& s) {
         using platform::pixelsToTwips;
-        const QRect s = screen->geometry();
-        const int shift = m.PopupCascadeIndex * kCascadeStepTwips;
-        const int left = (pixelsToTwips(s.width()) - pixelsToTwips(window->width())) / 2 + shift;
-        const int top = (pixelsToTwips(s.height()) - pixelsToTwips(window->height())) / 2 + shift;
-        window->move(s.x() + platform::twipsToPixels(left), s.y() + platform::twipsToPixels(top));
-    }
+        const int left = (pixelsToTwips(s.width()) - pixelsToTwips(frame.width())) / 2 + shift;
+        const int top = (pixelsToTwips(s.height()) - pixelsToTwips(frame.height())) / 2 + shift;
+        return QPoint(s.x() + platform::twipsToPixels(left), s.y() + platform::twipsToPixels(top));
+    });
 }
 
 void leaveCascade()

@@ -3,6 +3,7 @@
 #include "app/module1.h"
 #include "customers/callrecord.h"
 #include "db/dates.h"
+#include "db/schema.h"
 #include "db/writer.h"
 #include "platform/numtext.h"
 
@@ -22,8 +23,66 @@ const QString kAddressBox = QStringLiteral("KH_DZ");
 const QString kNumberColumn = QStringLiteral("KH_NO");
 const QString kPhoneColumn = QStringLiteral("KH_DH");
 
-// Tables that refer to a customer by number.
-const char* const kNumberedTables[] = {"Sales", "SalesMX", "KH_DZ", "anjian", "XJMX"};
+// Tables that refer to a customer by number, with what the operator calls
+// their rows.
+struct NumberedTable {
+    const char* table;
+    const char* records;
+};
+const NumberedTable kNumberedTables[] = {
+    {"Sales", "订单"}, {"SalesMX", "订单明细"}, {"KH_DZ", "其他配送地址"}, {"anjian", "安检记录"}, {"XJMX", "收支记录"},
+};
+
+// The width of a table's number column; 0 when it takes any length.
+int numberWidth(const char* table)
+{
+    const db::Table* t = db::findTable(QString::fromLatin1(table));
+    const db::Column* c = t ? db::findColumn(*t, u"KH_NO") : nullptr;
+    return c ? c->width : 0;
+}
+
+// Why the customer's records cannot follow it from `oldNumber` to
+// `newNumber`; Saved when they can.
+db::Result<SaveOutcome> checkRenumbering(db::Database& db, qint64 id, const QString& oldNumber,
+                                         const QString& newNumber, SaveResult* result)
+{
+    const auto heldByAnother = [&db, id](const QString& number) -> db::Result<bool> {
+        const auto holders =
+            db.scalar(QStringLiteral("select count(*) from company where KH_NO = ? and KH_ID <> ?"), {number, id});
+        if (!holders)
+            return holders.error();
+        return holders->toLongLong() > 0;
+    };
+    const auto taken = heldByAnother(newNumber);
+    if (!taken)
+        return taken.error();
+    if (*taken)
+        return SaveOutcome::NumberTaken;
+    // A customer without a number has no records of its own to carry.
+    if (oldNumber.trimmed().isEmpty())
+        return SaveOutcome::Saved;
+    const auto shared = heldByAnother(oldNumber);
+    if (!shared)
+        return shared.error();
+    if (*shared)
+        return SaveOutcome::NumberShared;
+    const qsizetype length = newNumber.toUcs4().size();
+    for (const NumberedTable& t : kNumberedTables) {
+        const int width = numberWidth(t.table);
+        if (width <= 0 || length <= width)
+            continue;
+        const auto rows = db.scalar(
+            QStringLiteral("select count(*) from %1 where KH_NO = ?").arg(QString::fromLatin1(t.table)), {oldNumber});
+        if (!rows)
+            return rows.error();
+        if (rows->toLongLong() > 0) {
+            result->narrowRecords = QString::fromUtf8(t.records);
+            result->numberWidth = width;
+            return SaveOutcome::NumberTooLong;
+        }
+    }
+    return SaveOutcome::Saved;
+}
 
 QString valueText(const QVariant& value)
 {
@@ -325,6 +384,7 @@ SaveResult saveCard(db::Database& db, qint64 id, const BoxTexts& loaded, const B
         return result;
     }
     const QString oldNumber = (*stored)->text(u"KH_NO");
+    result.oldNumber = oldNumber;
     const QString storedBrand = (*stored)->text(u"KH_PP1");
 
     db::FieldValues changes;
@@ -343,12 +403,11 @@ SaveResult saveCard(db::Database& db, qint64 id, const BoxTexts& loaded, const B
     }
 
     if (newNumber && *newNumber != oldNumber) {
-        const auto holders = db.scalar(QStringLiteral("select count(*) from company where KH_NO = ? and KH_ID <> ?"),
-                                       {*newNumber, id});
-        if (!holders)
-            return failed(holders.error());
-        if (holders->toLongLong() > 0) {
-            result.outcome = SaveOutcome::NumberTaken;
+        const auto refused = checkRenumbering(db, id, oldNumber, *newNumber, &result);
+        if (!refused)
+            return failed(refused.error());
+        if (*refused != SaveOutcome::Saved) {
+            result.outcome = *refused;
             return result;
         }
     }
@@ -371,13 +430,13 @@ SaveResult saveCard(db::Database& db, qint64 id, const BoxTexts& loaded, const B
 
     // A customer without a number has no orders of its own to carry over.
     if (newNumber && *newNumber != oldNumber && !oldNumber.trimmed().isEmpty()) {
-        for (const char* table : kNumberedTables) {
+        for (const NumberedTable& t : kNumberedTables) {
             const auto carried = db.exec(QStringLiteral("update %1 set KH_NO = ? where KH_NO = ?")
-                                             .arg(QString::fromLatin1(table)),
+                                             .arg(QString::fromLatin1(t.table)),
                                          {*newNumber, oldNumber});
             if (!carried)
                 return failed(carried.error());
-            if (QLatin1String(table) == QLatin1String("Sales"))
+            if (QLatin1String(t.table) == QLatin1String("Sales"))
                 result.ordersRenumbered = *carried;
         }
     }

@@ -120,6 +120,8 @@ enum class SaveOutcome {
     NoRight,      // the operator may not change customers
     EmptyNumber,  // the number box is empty or blank
     NumberTaken,  // another customer holds the new number
+    NumberShared, // another customer holds the old number too: its records cannot be told apart
+    NumberTooLong,  // the new number does not fit where the customer's records keep it
     Missing,      // the customer row is gone (deleted from another station)
     Failed,       // the database refused; nothing was written
 };
@@ -130,10 +132,15 @@ SaveOutcome checkSave(const QString& rights, const QString& numberBox);
 struct SaveResult {
     SaveOutcome outcome = SaveOutcome::Failed;
     QString error;          // why the database refused
+    QString oldNumber;      // the customer's number as stored before the save
     QStringList refused;    // columns that kept their value: the column could not hold the text
     QStringList written;    // columns written
     int callsMoved = 0;
     int ordersRenumbered = 0;  // Sales rows carried to the new number
+    // For NumberTooLong: the records that cannot take the new number and
+    // the longest number they keep.
+    QString narrowRecords;
+    int numberWidth = 0;
 };
 
 // Saves the card of customer `id` in one transaction: each column whose
@@ -143,7 +150,9 @@ struct SaveResult {
 // hands the unlisted caller's matching calls to the customer; a changed
 // number is refused when another customer holds it, and otherwise carried
 // into the customer's orders, order lines, extra addresses, safety
-// inspections and cash journal.
+// inspections and cash journal. The carrying is refused while another
+// customer shares the old number (the records under it belong to both), and
+// when the customer has records whose column cannot hold the new number.
 // `fields` are the columns the card's save may write.
 SaveResult saveCard(db::Database& db, qint64 id, const BoxTexts& loaded, const BoxTexts& now,
                     const std::vector<SavedField>& fields = savedFields());

@@ -2,7 +2,6 @@
 
 #include "app/excelexport.h"
 #include "cylinders/register.h"
-#include "platform/dialogs.h"
 #include "platform/units.h"
 
 #include <QHeaderView>
@@ -59,12 +58,8 @@ QList<QStringList> shownRows(const QTreeWidget* list)
 
 void exportList(QWidget* owner, const QTreeWidget* list)
 {
-    platform::CommonDialog dialog(owner);
-    dialog.Filter = QStringLiteral("Excel File|*.xlsx");
-    dialog.DefaultExt = QStringLiteral("xlsx");
-    dialog.Flags = platform::cdlOFNOverwritePrompt | platform::cdlOFNHideReadOnly;
-    dialog.FileName = QStringLiteral("钢瓶登记资料");
-    if (!dialog.ShowSave())
+    const QString path = app::askWorkbookPath(owner, QStringLiteral("钢瓶登记资料"));
+    if (path.isEmpty())
         return;
     app::ExcelListExport book;
     book.title = QStringLiteral("   钢瓶登记资料 ");
@@ -73,7 +68,7 @@ void exportList(QWidget* owner, const QTreeWidget* list)
         book.headers.append(caption + QStringLiteral("   "));
     book.columnWidths = {{0, 3}, {1, 15}, {2, 15}, {3, 15}, {4, 10}};
     book.rows = shownRows(list);
-    book.path = dialog.FileName;
+    book.path = path;
     app::ExportListToExcel(book);
 }
 

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/phoneindex.h"
+#include "platform/settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -265,6 +266,11 @@ Status createDataSet(const QString& path, const QString& key, DataFile file)
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QString temp = path + QStringLiteral(".new");
     QFile::remove(temp);
+    // SMS.mdb keeps the gateway password in clear (its sender reads it so):
+    // only its owner may read it, from the first byte on. Its journal takes
+    // the file's permissions.
+    if (file == DataFile::Sms && !platform::keepToOwner(temp, true))
+        return Error{Error::Io, 0, QStringLiteral("cannot create %1 for its owner only").arg(temp)};
     {
         Database db;
         Status s = db.open(temp, key, Database::OpenMode::CreateIfMissing);

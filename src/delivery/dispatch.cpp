@@ -15,8 +15,10 @@ struct OrderRead {
 };
 
 // The order with the first customer of its number and its lines in stored
-// order; `cardAddress` chooses the card's address over the order's own.
-db::Result<std::optional<OrderRead>> readOrder(db::Database& conn, qint64 orderId, bool cardAddress)
+// order. The driver goes to the order's own delivery address; an order
+// stored without one (from before orders kept their address) goes to the
+// card's.
+db::Result<std::optional<OrderRead>> readOrder(db::Database& conn, qint64 orderId)
 {
     db::Result<std::optional<db::Row>> found = conn.queryOne(
         QStringLiteral("SELECT a.Sal_NO, a.Sal_DATE, a.Sal_SKFS, a.description, a.indexflag, a.KH_DZ AS orderAddress, "
@@ -33,7 +35,9 @@ db::Result<std::optional<OrderRead>> readOrder(db::Database& conn, qint64 orderI
     m.date = row.text(u"Sal_DATE");
     m.number = row.text(u"Sal_NO");
     m.hasCustomer = !row.isNull(u"KH_ID");
-    m.address = row.text(cardAddress ? u"cardAddress" : u"orderAddress");
+    m.address = row.text(u"orderAddress");
+    if (m.address.trimmed().isEmpty())
+        m.address = row.text(u"cardAddress");
     m.customerName = row.text(u"KH_KH");
     m.customerNo = row.text(u"KH_NO");
     m.phone = row.text(u"KH_DH");
@@ -146,7 +150,7 @@ DispatchResult dispatchOrder(db::Database& conn, qint64 orderId, const QString& 
         result.outcome = DispatchOutcome::NoOrder;
         return result;
     }
-    db::Result<std::optional<OrderRead>> read = readOrder(conn, orderId, true);
+    db::Result<std::optional<OrderRead>> read = readOrder(conn, orderId);
     if (!read)
         return fail(read.error());
     if (db::Status s = tx.commit(); !s)
@@ -215,7 +219,7 @@ BatchDispatchResult batchDispatch(db::Database& conn, const QList<TickedForDispa
             result.error = written.error();
             return result;
         }
-        db::Result<std::optional<OrderRead>> read = readOrder(conn, ticked.id, false);
+        db::Result<std::optional<OrderRead>> read = readOrder(conn, ticked.id);
         if (!read) {
             result.error = read.error();
             return result;

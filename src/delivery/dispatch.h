@@ -26,7 +26,7 @@ struct MessageOrder {
     QString date;          // Sal_DATE as stored
     QString number;        // Sal_NO
     bool hasCustomer = false;
-    QString address;       // the card's address (one order) or the order's own (a batch)
+    QString address;       // the order's own delivery address
     QString customerName;  // KH_KH
     QString customerNo;    // KH_NO
     QString phone;         // KH_DH
@@ -55,8 +55,8 @@ struct DispatchResult {
 
 // Stores the delivery person (as typed; empty allowed) and, when the remark
 // is not blank, adds two blanks and the trimmed remark to the order's
-// remark; the state stays as it is. The message names the customer by the
-// address on the customer card.
+// remark; the state stays as it is. The message sends the driver to the
+// order's own delivery address.
 DispatchResult dispatchOrder(db::Database& conn, qint64 orderId, const QString& deliveryPerson,
                              const QString& remark);
 

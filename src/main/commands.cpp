@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace mainwin {
 
@@ -225,27 +224,7 @@ db::Status writeCustomerExport(db::Database& db, const QString& path)
         if (book.close())
             return {};
     }
-    // The writer's own words say little about a folder; say what is wrong
-    // with it where that can be seen.
-    const QFileInfo folder(QFileInfo(path).absolutePath());
-    QString cause;
-    if (!folder.exists())
-        cause = QStringLiteral("文件夹 %1 不存在").arg(QDir::toNativeSeparators(folder.filePath()));
-    else if (!folder.isDir())
-        cause = QStringLiteral("%1 不是文件夹").arg(QDir::toNativeSeparators(folder.filePath()));
-    else if (!folder.isWritable())
-        cause = QStringLiteral("没有在文件夹 %1 中写文件的权限").arg(QDir::toNativeSeparators(folder.filePath()));
-    else
-        cause = book.errorText();
-    return db::Error{db::Error::Io, 0, QStringLiteral("客户资料未能导出到 %1：%2。").arg(shown, cause)};
-}
-
-QString exportFolder()
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!documents.isEmpty() && QFileInfo(documents).isDir())
-        return documents;
-    return QDir::homePath();
+    return db::Error{db::Error::Io, 0, QStringLiteral("客户资料未能导出到 %1：%2。").arg(shown, book.failureCause())};
 }
 
 QString wechatPaymentFile()

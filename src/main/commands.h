@@ -77,9 +77,6 @@ db::Result<QList<QVariantList>> customerExportRows(db::Database& db);
 // Writes the export workbook at `path`. When the data set cannot be read or
 // the file cannot be written, the error names the file and the cause.
 db::Status writeCustomerExport(db::Database& db, const QString& path);
-// The folder the export's save dialog opens in: the user's documents
-// folder, else the home folder.
-QString exportFolder();
 
 // The payment file of the WeChat ordering component under the program
 // folder.

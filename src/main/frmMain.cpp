@@ -8,6 +8,7 @@
 #include "app/module1.h"
 #include "app/tablemodel.h"
 #include "main/startup.h"
+#include "platform/printing.h"
 #include "platform/settings.h"
 #include "platform/singleinstance.h"
 #include "platform/units.h"
@@ -16,9 +17,11 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -120,6 +123,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
         return;
     }
     createTimers();
+    platform::Printer::instance().setFileNotice([this](const QString& pdf) { showPrintedFile(pdf); });
     // The start-up fills the lists through the shared loaders, which find
     // the main window among the loaded windows: it is entered there now,
     // as the log-in's load would enter it afterwards.
@@ -130,7 +134,17 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 
 frmMain::~frmMain()
 {
+    platform::Printer::instance().setFileNotice({});
     app::unregisterMainWindow(this);
+}
+
+void frmMain::showPrintedFile(const QString& pdf)
+{
+    // One line that the next print-out replaces, not a box per receipt. The
+    // bar is made at the first such print-out, under a window already shown.
+    QStatusBar* bar = statusBar();
+    bar->showMessage(QStringLiteral("没有安装打印机，打印内容已存为PDF文件：%1").arg(QDir::toNativeSeparators(pdf)));
+    bar->show();
 }
 
 app::TableModel* frmMain::customerModel() const

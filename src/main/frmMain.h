@@ -63,6 +63,9 @@ public:
     QLabel* SalesRec = nullptr;
     QLabel* SalesHP = nullptr;
     QLabel* RepXJCR = nullptr;
+    // Where the last print-out went while the station has no printer: the
+    // window's status bar, shown from the first such print-out on.
+    void showPrintedFile(const QString& pdf);
 
     app::TableModel* customerModel() const;
     app::TableModel* callModel() const;

@@ -16,7 +16,6 @@
 #include "goods/frmJHd.h"
 #include "main/commands.h"
 #include "orders/SalesDetail.h"
-#include "platform/dialogs.h"
 #include "platform/msgbox.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
@@ -518,13 +517,8 @@ void frmMain::Exporttoexcel()
                + QStringLiteral("'这个数据库文件,导出继续执行..."),
            vbCritical | vbOKOnly, QStringLiteral("导出资料"));
 
-    CommonDialog dialog(this);
-    dialog.Filter = QStringLiteral("Excel File|*.xlsx");
-    dialog.DefaultExt = QStringLiteral("xlsx");
-    dialog.Flags = cdlOFNOverwritePrompt | cdlOFNHideReadOnly;
-    dialog.FileName = QStringLiteral("Custmor");
-    dialog.InitDir = mainwin::exportFolder();
-    if (!dialog.ShowSave())
+    const QString path = app::askWorkbookPath(this, QStringLiteral("Custmor"));
+    if (path.isEmpty())
         return;
     // The local work set, whichever data set this run works on.
     db::Status opened;
@@ -535,7 +529,7 @@ void frmMain::Exporttoexcel()
     }
     // A workbook that could not be written is said so; a written one is
     // where the operator chose, and nothing more is shown.
-    if (const db::Status written = mainwin::writeCustomerExport(*source, dialog.FileName); !written)
+    if (const db::Status written = mainwin::writeCustomerExport(*source, path); !written)
         MsgBox(written.message(), vbCritical | vbOKOnly, QStringLiteral("导出资料"));
 }
 
@@ -552,7 +546,13 @@ void frmMain::gzhpay_Click()
 
 void frmMain::mnuhelponline_Click()
 {
-    platform::openUrl(QUrl::fromLocalFile(mainwin::helpFile()));
+    const QString help = mainwin::helpFile();
+    if (!QFileInfo::exists(help)) {
+        platform::MsgBox(QStringLiteral("找不到帮助文件 %1，无法打开操作说明。").arg(QDir::toNativeSeparators(help)),
+                         platform::vbExclamation, QStringLiteral("操作说明"));
+        return;
+    }
+    platform::openUrl(QUrl::fromLocalFile(help));
 }
 
 namespace {

@@ -29,6 +29,7 @@ struct HookState {
     QList<PrinterHook::Document> documents;
     std::optional<QString> refusal;
     QString pdfPath;
+    QStringList printers{QStringLiteral("test printer")};
 };
 
 HookState& hook()
@@ -76,6 +77,7 @@ struct Printer::Impl {
     bool refused = false;
     QString problem;
     QString target;
+    bool toFile = false;
     int page = 1;
     double pageHeightTwips = 0;
     QList<PrinterHook::Line> lines;
@@ -86,15 +88,9 @@ struct Printer::Impl {
     void begin(const QString& printerName)
     {
         started = true;
-        QString pdf;
-        if (hook().installed) {
-            pdf = hook().pdfPath;
-            if (pdf.isEmpty()) {
-                target = printerName.isEmpty() ? QStringLiteral("test printer") : printerName;
-                pageHeightTwips = hookPageLayout().paintRect(QPageLayout::Point).height() * 20;
-                return;
-            }
-        } else if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        const QStringList printers = hook().installed ? hook().printers : QPrinterInfo::availablePrinterNames();
+        QString pdf = hook().installed ? hook().pdfPath : QString();
+        if (pdf.isEmpty() && printers.isEmpty()) {
             const QString folder = QDir(programFolder()).filePath(QStringLiteral("print"));
             if (!QDir().mkpath(folder)) {
                 refused = true;
@@ -105,6 +101,11 @@ struct Printer::Impl {
             pdf = QDir(folder).filePath(stem + QStringLiteral(".pdf"));
             for (int n = 1; QFileInfo::exists(pdf); ++n)
                 pdf = QDir(folder).filePath(QStringLiteral("%1-%2.pdf").arg(stem).arg(n));
+            toFile = true;
+        } else if (pdf.isEmpty() && hook().installed) {
+            target = printerName.isEmpty() ? printers.first() : printerName;
+            pageHeightTwips = hookPageLayout().paintRect(QPageLayout::Point).height() * 20;
+            return;
         }
         device = std::make_unique<QPrinter>(QPrinter::HighResolution);
         if (!pdf.isEmpty()) {
@@ -135,6 +136,7 @@ struct Printer::Impl {
         device.reset();
         started = false;
         refused = false;
+        toFile = false;
         problem.clear();
         target.clear();
         page = 1;
@@ -309,6 +311,7 @@ PrintJobResult Printer::endDoc()
     }
     result.accepted = !d.refused;
     result.problem = d.problem;
+    result.toFile = d.toFile && result.accepted;
     if (hook().installed) {
         PrinterHook::Document doc;
         doc.lines = d.lines;
@@ -320,6 +323,8 @@ PrintJobResult Printer::endDoc()
         hook().pdfPath.clear();
     }
     d.reset();
+    if (result.toFile && m_fileNotice)
+        m_fileNotice(result.printer);
     return result;
 }
 
@@ -368,6 +373,11 @@ bool installed()
 void refuseNext(const QString& problem)
 {
     hook().refusal = problem;
+}
+
+void setPrinters(const QStringList& names)
+{
+    hook().printers = names;
 }
 
 void writeNextPdf(const QString& path)

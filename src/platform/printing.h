@@ -9,7 +9,7 @@
 // the program runs. Lines that run past the page's bottom continue on a new
 // page. The document goes to the chosen printer, the default one when none
 // is chosen, or, on a station without any printer, into a PDF file in the
-// program folder's "print" folder.
+// program folder's "print" folder, and whoever listens is told which file.
 //
 // Tests install the hook: every line printed is recorded with its font and
 // position, nothing reaches a printer, a refusal can be arranged, and a
@@ -20,12 +20,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace platform {
 
 struct PrintJobResult {
     bool accepted = false;
     QString printer;   // the printer's name, or the PDF file written
     QString problem;   // why the job was refused, for the operator
+    bool toFile = false;  // no printer: the document went into the PDF file
 };
 
 class Printer {
@@ -77,6 +80,11 @@ public:
     // Drops the document without printing it.
     void killDoc();
 
+    // Told the PDF file's path whenever a document has gone into a file
+    // for want of a printer, so that the operator learns where it is.
+    using FileNotice = std::function<void(const QString& pdf)>;
+    void setFileNotice(FileNotice notice) { m_fileNotice = std::move(notice); }
+
     // The height of a line of the current font, in twips.
     int lineHeight() const;
     // The width of a text in the current font, in twips.
@@ -91,6 +99,7 @@ private:
     Printer& operator=(const Printer&) = delete;
 
     Impl* m_impl;
+    FileNotice m_fileNotice;
     QString m_printerName;
     QString m_fontName;
     double m_fontSize = 10;
@@ -137,6 +146,11 @@ struct Document {
 void install();  // from now on documents are recorded, not printed
 void uninstall();
 bool installed();
+// The printers the station seems to have while the hook is installed: one,
+// "test printer", until told otherwise. With none, documents go into PDF
+// files in the program folder as on a station without a printer (and are
+// recorded too).
+void setPrinters(const QStringList& names);
 // The next document is refused with this reason.
 void refuseNext(const QString& problem = QStringLiteral("打印机拒绝了打印任务"));
 // The next document is also drawn into a PDF at `path`.

@@ -44,14 +44,10 @@ bool storeDatabasePassword(const QString& password, const QString& folder)
 {
     const QString path = settingsFile(folder);
     QDir().mkpath(folder);
-    // Create the file owner-only before anything is written into it; the
-    // settings writer keeps an existing file's permissions.
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT, 0600);
-    if (fd < 0)
+    // Owner-only before anything is written into it; the settings writer
+    // keeps an existing file's permissions.
+    if (!keepToOwner(path, true))
         return false;
-    ::fchmod(fd, 0600);
-    ::close(fd);
     {
         QSettings ini(path, QSettings::IniFormat);
         ini.setValue(QStringLiteral("Database/Password"), password);
@@ -59,7 +55,20 @@ bool storeDatabasePassword(const QString& password, const QString& folder)
         if (ini.status() != QSettings::NoError)
             return false;
     }
-    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return keepToOwner(path);
+}
+
+bool keepToOwner(const QString& path, bool createMissing)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (createMissing) {
+        // Created with the narrow mode, so it is never readable by others
+        // even for a moment.
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return ::chmod(native.constData(), 0600) == 0;
 }
 
 QString generatePassword()

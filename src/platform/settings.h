@@ -17,6 +17,11 @@ QString databasePassword(const QString& folder = programFolder());
 // Stores the password in Keln.ini, readable by its owner only (0600).
 bool storeDatabasePassword(const QString& password, const QString& folder = programFolder());
 QString settingsFile(const QString& folder = programFolder());
+// Files that hold a password stay readable and writable by their owner
+// only (0600): narrows the file's permissions, creating it empty first
+// when `createMissing` is set and it is not there. False when the file
+// cannot be made so.
+bool keepToOwner(const QString& path, bool createMissing = false);
 // A new random password for a new install.
 QString generatePassword();
 

@@ -157,6 +157,22 @@ QString XlsxWriter::errorText() const
     return d->error;
 }
 
+QString XlsxWriter::failureCause() const
+{
+    // The writer's own words say little about a folder.
+    const QFileInfo folder(QFileInfo(d->path).absolutePath());
+    const QString shown = QDir::toNativeSeparators(folder.filePath());
+    if (!folder.exists())
+        return QStringLiteral("文件夹 %1 不存在").arg(shown);
+    if (!folder.isDir())
+        return QStringLiteral("%1 不是文件夹").arg(shown);
+    if (!folder.isWritable())
+        return QStringLiteral("没有在文件夹 %1 中写文件的权限").arg(shown);
+    if (QFileInfo(d->path).isDir())
+        return QStringLiteral("%1 是一个文件夹").arg(QDir::toNativeSeparators(d->path));
+    return d->error;
+}
+
 QString newExportPath(const QString& hint)
 {
     QString stem;

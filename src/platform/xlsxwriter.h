@@ -34,6 +34,9 @@ public:
     // Writes the file. False when it could not be written; errorText() says why.
     bool close();
     QString errorText() const;
+    // Why the file could not be written, for the operator: what is wrong
+    // with its folder where that can be seen, else the writer's own words.
+    QString failureCause() const;
 
 private:
     struct Impl;

@@ -6,7 +6,6 @@
 #include "app/module1.h"
 #include "app/wheelhook.h"
 #include "app/winroutines.h"
-#include "platform/dialogs.h"
 #include "platform/msgbox.h"
 #include "platform/units.h"
 
@@ -216,14 +215,7 @@ void ReportWindow::bindRecordRows(QTreeWidget* list, int idColumn, std::function
 
 QString ReportWindow::askExportFile(const QString& fileName)
 {
-    platform::CommonDialog dialog(this);
-    dialog.Filter = QStringLiteral("Excel File|*.xlsx");
-    dialog.DefaultExt = QStringLiteral("xlsx");
-    dialog.Flags = platform::cdlOFNOverwritePrompt | platform::cdlOFNHideReadOnly;
-    dialog.FileName = fileName;
-    if (!dialog.ShowSave())
-        return QString();
-    return dialog.FileName;
+    return app::askWorkbookPath(this, fileName);
 }
 
 bool ReportWindow::exportList(app::ExcelListExport list, const QString& fileName)
@@ -237,10 +229,7 @@ bool ReportWindow::exportList(app::ExcelListExport list, const QString& fileName
 
 bool ReportWindow::exportRows(const QList<QVariantList>& rows, const QString& path)
 {
-    if (app::ExportRowsToExcel(rows, path))
-        return true;
-    platform::MsgBox(QString::fromUtf8(app::kNoSpreadsheetMessage), platform::vbOKOnly);
-    return false;
+    return app::ExportRowsToExcel(rows, path);
 }
 
 bool ReportWindow::exportQuery(const QString& fileName,

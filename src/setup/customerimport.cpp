@@ -55,7 +55,8 @@ bool refusesRowOnly(const db::Error& error, db::Database& db)
 ImportFileKind importFileKind(const QString& pathText)
 {
     const QString path = pathText.trimmed();
-    if (endsWith(path, ".mdb"))
+    // Which kind of database a file is, the source tells by its content.
+    if (endsWith(path, ".mdb") || endsWith(path, ".kld"))
         return ImportFileKind::Database;
     if (endsWith(path, ".xls") || endsWith(path, ".xlsx"))
         return ImportFileKind::Workbook;

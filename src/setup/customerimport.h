@@ -18,7 +18,7 @@ namespace setup {
 // endings are compared letter for letter).
 enum class ImportFileKind {
     Workbook,  // ".xls", or ".xlsx" as the customer export writes it
-    Database,  // ".mdb": on to the field mapping
+    Database,  // ".mdb", or ".kld" as this system names its data sets: on to the field mapping
     Refused,
 };
 ImportFileKind importFileKind(const QString& pathText);

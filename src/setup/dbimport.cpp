@@ -184,12 +184,13 @@ bool importCustomers(Run& run, const QString& table, const ImportMapping& mappin
     return true;
 }
 
-bool operatorExists(db::Database& target, const QVariant& name, bool* failed)
+db::Result<bool> operatorExists(db::Database& target, const QVariant& name)
 {
     db::Result<QVariant> r = target.scalar(QStringLiteral("SELECT count(*) FROM sys_user WHERE user_name = ?"),
                                            {db::textOf(name)});
-    *failed = !r;
-    return r && r->toLongLong() > 0;
+    if (!r)
+        return r.error();
+    return r->toLongLong() > 0;
 }
 
 bool copyTable(Run& run, const CopyStep& step)
@@ -236,14 +237,16 @@ bool copyTable(Run& run, const CopyStep& step)
                 value = run.customerKeys.value(oldKey);
             }
             if (isOperator && column == QLatin1String("user_name")) {
-                bool failed = false;
-                if (operatorExists(run.target, value, &failed)) {
+                const db::Result<bool> exists = operatorExists(run.target, value);
+                if (!exists) {
+                    run.outcome.status = exists.status();
+                    return false;
+                }
+                if (*exists) {
                     ++run.outcome.skippedOperators;
                     keep = false;
                     break;
                 }
-                if (failed)
-                    return false;
             }
             fields.append({column, value});
         }

@@ -76,7 +76,7 @@ void inpordat::command1_Click()
     platform::CommonDialog dialog(this);
     dialog.FileName.clear();
     dialog.Flags = platform::cdlOFNFileMustExist;
-    dialog.Filter = QStringLiteral("All Files(*.*)|*.*|Access Files(*.mdb)|*.mdb");
+    dialog.Filter = QStringLiteral("All Files(*.*)|*.*|Access Files(*.mdb;*.kld)|*.mdb;*.kld");
     dialog.FilterIndex = 3;
     if (dialog.ShowOpen() && !dialog.FileName.isEmpty())
         Text1->setText(QDir::toNativeSeparators(dialog.FileName));

@@ -33,7 +33,13 @@ QString localWorkSetFile()
 
 db::DatabasePtr openSmsFile(const QString& file, db::Status* status)
 {
-    return app::openConnection(db::buildConnStr(file, QString()), status);
+    db::DatabasePtr conn = app::openConnection(db::buildConnStr(file, QString()), status);
+    // The file holds the gateway password in clear: one written before it
+    // was kept to its owner is narrowed now. A folder that keeps no
+    // permissions (a share) leaves it as it is.
+    if (conn)
+        platform::keepToOwner(file);
+    return conn;
 }
 
 db::Result<std::optional<GatewayAccount>> readAccount(db::Database& sms)

@@ -2,6 +2,7 @@
 #include "app/excelexport.h"
 #include "app/module1.h"
 #include "platform/dateformats.h"
+#include "platform/dialogs.h"
 #include "platform/msgbox.h"
 #include "platform/shell.h"
 #include "platform/xlsxreader.h"
@@ -9,6 +10,7 @@
 
 #include "testenv.h"
 
+#include <QDir>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,7 +55,9 @@ private slots:
     void orderListInSortedOrderWithoutTicks();
     void emptyOrderListPutsFooterOnRowSix();
     void listWithoutSecondLineOrFooter();
-    void noWorkbookShowsTheMessageOnlyWithTheTest();
+    void unwritableWorkbookToldWithPathAndCause_data();
+    void unwritableWorkbookToldWithPathAndCause();
+    void saveDialogOpensInTheDocumentsFolder();
     void everyExportIsANewWorkbook();
     void queryRowsPastedFromA1();
     void failedQueryGivesEmptyWorkbook();
@@ -220,28 +224,86 @@ void TestExcelExport::listWithoutSecondLineOrFooter()
     QCOMPARE(sheet->columnWidth(3), std::nullopt);
 }
 
-void TestExcelExport::noWorkbookShowsTheMessageOnlyWithTheTest()
+void TestExcelExport::unwritableWorkbookToldWithPathAndCause_data()
 {
-    // A temporary folder under a plain file: no workbook can be written.
-    QFile blocker(m_temp->filePath("blocker"));
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    qputenv("TMPDIR", QFile::encodeName(blocker.fileName()));
+    QTest::addColumn<QString>("place");  // where the workbook is to go
+    QTest::addColumn<bool>("listExport");
+    QTest::addColumn<QString>("cause");
+    // The temporary folder under a plain file: the list's own workbook
+    // cannot be written.
+    QTest::newRow("temporary folder under a file") << "tmp-under-file" << true << "keln-export 不存在";
+    QTest::newRow("chosen folder missing") << "no/such/folder/统计.xlsx" << true << "不存在";
+    QTest::newRow("chosen name is a folder") << "a-folder" << true << "是一个文件夹";
+    QTest::newRow("rows into a missing folder") << "no/such/folder/统计.xlsx" << false << "不存在";
+}
+
+void TestExcelExport::unwritableWorkbookToldWithPathAndCause()
+{
+    QFETCH(QString, place);
+    QFETCH(bool, listExport);
+    QFETCH(QString, cause);
+    QString path;
+    if (place == QLatin1String("tmp-under-file")) {
+        QFile blocker(m_temp->filePath("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        qputenv("TMPDIR", QFile::encodeName(blocker.fileName()));
+    } else {
+        path = m_temp->filePath(place);
+        if (place == QLatin1String("a-folder"))
+            QVERIFY(QDir().mkpath(path));
+    }
 
     app::ExcelListExport list;
     list.title = "   钢瓶登记资料 ";
     list.rows = {{"1", "G-001"}};
-    QVERIFY(!app::ExportListToExcel(list));
+    list.path = path;
+    QVERIFY(listExport ? !app::ExportListToExcel(list) : !app::ExportRowsToExcel({{1, "G-001"}}, path));
     QCOMPARE(platform::MsgBoxHook::count(), 1);
-    QCOMPARE(platform::MsgBoxHook::last().prompt, QString("检测到你的系统没安装MS office软件，不能导出。"));
-    QCOMPARE(platform::MsgBoxHook::last().style, int(platform::vbOKOnly));
-    QCOMPARE(platform::MsgBoxHook::last().title, QString("TalvoOrvane"));
-
-    list.excelTest = false;
-    QVERIFY(!app::ExportListToExcel(list));
-    QVERIFY(!app::ExportQueryToExcel("SELECT 1"));
-    QCOMPARE(platform::MsgBoxHook::count(), 1);
+    const QString prompt = platform::MsgBoxHook::last().prompt;
+    // Not the message for a station that cannot make workbooks at all.
+    QVERIFY2(prompt.startsWith(QStringLiteral("无法写入工作簿 ")), qPrintable(prompt));
+    QVERIFY2(prompt.contains(cause), qPrintable(prompt));
+    if (!path.isEmpty())
+        QVERIFY2(prompt.contains(QDir::toNativeSeparators(path)), qPrintable(prompt));
+    QCOMPARE(platform::MsgBoxHook::last().style, int(platform::vbExclamation));
     QVERIFY(platform::ShellHook::calls().isEmpty());
+    if (path.isEmpty()) {
+        // The query export stays silent, as it always was.
+        QVERIFY(!app::ExportQueryToExcel("SELECT 1"));
+        QCOMPARE(platform::MsgBoxHook::count(), 1);
+    }
+}
+
+void TestExcelExport::saveDialogOpensInTheDocumentsFolder()
+{
+    platform::DialogHook::install();
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(m_temp->path()));
+    qunsetenv("XDG_CONFIG_HOME");
+    const QString documents = m_temp->filePath(QStringLiteral("Documents"));
+    QVERIFY(QDir().mkpath(documents));
+    const QString chosen = m_temp->filePath(QStringLiteral("报表.xlsx"));
+    platform::DialogHook::queueFileName(chosen);
+    QCOMPARE(app::askWorkbookPath(nullptr, QStringLiteral("销售统计")), chosen);
+    platform::DialogHook::queueCancel();
+    QDir(documents).removeRecursively();
+    QVERIFY(app::askWorkbookPath(nullptr, QStringLiteral("销售统计")).isEmpty());
+    qputenv("HOME", oldHome);
+    if (!oldConfig.isEmpty())
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+
+    const auto asked = platform::DialogHook::asked();
+    platform::DialogHook::uninstall();
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked[0].kind, platform::DialogHook::Kind::Save);
+    QCOMPARE(asked[0].fileName, QStringLiteral("销售统计"));
+    QCOMPARE(asked[0].filter, QStringLiteral("Excel 工作簿(*.xlsx)|*.xlsx"));
+    QVERIFY(asked[0].flags & platform::cdlOFNOverwritePrompt);
+    // The documents folder; at home where there is none.
+    QCOMPARE(QDir::cleanPath(asked[0].initialDir), QDir::cleanPath(documents));
+    QCOMPARE(QDir::cleanPath(asked[1].initialDir), QDir::cleanPath(m_temp->path()));
 }
 
 void TestExcelExport::everyExportIsANewWorkbook()

@@ -4,7 +4,11 @@
 #include "callfixture.h"
 #include "calls/frmPoP2.h"
 
+#include "platform/units.h"
+
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -41,6 +45,26 @@ private slots:
         QCOMPARE(chooser->Combo1->currentIndex(), -1);
         QVERIFY(chooser->Label2->text().contains(QStringLiteral("13800000001")));
         QVERIFY(chooser->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    }
+
+    // Above the task bar's corner, 1000 twips up from the screen's bottom,
+    // and never off the screen, whatever its frame and its layout make of
+    // its size.
+    void standsAtTheBottomRightOfTheScreen()
+    {
+        QWidget mainWindow;
+        mainWindow.show();
+        m_fx.addCustomer(QStringLiteral("0001"), {{QStringLiteral("KH_DH"), QStringLiteral("13800000001")},
+                                                  {QStringLiteral("KH_DZ"), QStringLiteral("人民路1号")}});
+        frmPoP2* chooser = openChooser(QStringLiteral("13800000001"));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect frame = chooser->frameGeometry();
+        QVERIFY(frame.size() != chooser->size());
+        QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                         .arg(frame.x()).arg(frame.y())
+                                                         .arg(frame.width()).arg(frame.height())));
+        QCOMPARE(frame.right(), screen.right());
+        QVERIFY(qAbs(screen.bottom() - frame.bottom() - platform::twipsToPixels(1000)) <= 1);
     }
 
     void nothingChosenIsRefusedAndNothingWritten()

@@ -46,11 +46,6 @@ class TestUnlistedCaller : public QObject {
         return w;
     }
 
-    // 200 twips further, give or take the rounding to whole pixels.
-    static bool oneStepApart(int before, int after)
-    {
-        return qAbs(after - before - platform::twipsToPixels(200)) <= 1;
-    }
 
 private slots:
     void init() { m_fx.start(); }
@@ -77,11 +72,13 @@ private slots:
 
     void popUpsCascadeAndTheCounterWraps()
     {
+        QWidget mainWindow;
+        mainWindow.show();
         GtNewNo* first = ring(QStringLiteral("13800000001"));
         GtNewNo* second = ring(QStringLiteral("13800000002"));
         QCOMPARE(app::shared().PopupCascadeIndex, qint16(2));
-        QVERIFY(oneStepApart(first->x(), second->x()));
-        QVERIFY(oneStepApart(first->y(), second->y()));
+        checkCascadePlace(first, 1);
+        checkCascadePlace(second, 2);
         second->Image3->click();
         CallFixture::settle();
         QCOMPARE(app::shared().PopupCascadeIndex, qint16(1));
@@ -90,7 +87,8 @@ private slots:
         GtNewNo* centred = ring(QStringLiteral("13800000003"));
         QCOMPARE(app::shared().PopupCascadeIndex, qint16(0));
         GtNewNo* next = ring(QStringLiteral("13800000004"));
-        QVERIFY(oneStepApart(centred->x(), next->x()));
+        checkCascadePlace(centred, 0);
+        checkCascadePlace(next, 1);
     }
 
     void attachesTheNumberAndItsNewestCallToTheCustomer()

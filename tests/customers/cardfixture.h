@@ -14,9 +14,14 @@
 #include "platform/shell.h"
 #include "testenv.h"
 
+#include "platform/units.h"
+
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 struct CardFixture {
@@ -169,3 +174,25 @@ struct CardFixture {
         return texts;
     }
 };
+
+// The pop-up cascade: a window's whole frame, title bar and borders
+// included, stands centred on the screen and moved right and down 200 twips
+// a place, within a pixel as twips round to pixels; and it stays on the
+// screen. The main window is on the screen whenever a call comes in: a
+// shown window stands for it, so that a pop-up's frame is known before the
+// pop-up itself shows.
+inline void checkCascadePlace(const QWidget* window, int place)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    QVERIFY2(frame.size() != window->size(), "the test platform gives windows a frame");
+    const int step = platform::twipsToPixels(place * 200);
+    const int x = std::clamp(screen.x() + (screen.width() - frame.width()) / 2 + step, screen.left(),
+                             std::max(screen.left(), screen.right() + 1 - frame.width()));
+    const int y = std::clamp(screen.y() + (screen.height() - frame.height()) / 2 + step, screen.top(),
+                             std::max(screen.top(), screen.bottom() + 1 - frame.height()));
+    QVERIFY2(qAbs(frame.x() - x) <= 1 && qAbs(frame.y() - y) <= 1,
+             qPrintable(QStringLiteral("place %1: frame at %2,%3 instead of %4,%5")
+                            .arg(place).arg(frame.x()).arg(frame.y()).arg(x).arg(y)));
+    QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("place %1 runs off the screen").arg(place)));
+}

@@ -29,14 +29,6 @@ bool isRed(const QWidget* box)
     return box->palette().color(QPalette::Base) == kRed;
 }
 
-// Within a pixel of the expected place, as twips round to pixels.
-void nearly(const QPoint& actual, const QPoint& expected)
-{
-    QVERIFY2(qAbs(actual.x() - expected.x()) <= 1 && qAbs(actual.y() - expected.y()) <= 1,
-             qPrintable(QStringLiteral("at %1,%2 instead of %3,%4")
-                            .arg(actual.x()).arg(actual.y()).arg(expected.x()).arg(expected.y())));
-}
-
 } // namespace
 
 class CardLoadTest : public QObject {
@@ -248,6 +240,8 @@ private slots:
 
     void popUpsStandInACascade()
     {
+        QWidget mainWindow;
+        mainWindow.show();
         const qint64 id = f.addCustomer(QStringLiteral("00005"));
         QList<QPointer<KHedit_big>> cards;
         const QList<int> places = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 1};
@@ -258,26 +252,20 @@ private slots:
             cards.append(card);
         }
         // The thirteenth stands centred on the screen, the others 200 twips
-        // right and down from it per place.
-        const QPoint centre = cards[12]->pos();
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        nearly(centre, {(screen.width() - cards[12]->width()) / 2, (screen.height() - cards[12]->height()) / 2});
-        for (int i = 0; i < places.size(); ++i) {
-            const int step = platform::twipsToPixels(places[i] * 200);
-            nearly(cards[i]->pos(), centre + QPoint(step, step));
-        }
+        // right and down from it per place, as far as the screen goes.
+        for (int i = 0; i < places.size(); ++i)
+            checkCascadePlace(cards[i], places[i]);
 
         for (int i = 0; i < 14; ++i) {
             QVERIFY(cards[i]->close());
             QCOMPARE(app::shared().PopupCascadeIndex, qint16(-i));
         }
         // The counter went below 0: the next card stands left of and above
-        // the centre.
+        // the centre, on the screen still.
         KHedit_big* next = f.popUpCard(id);
         QVERIFY(next);
         QCOMPARE(app::shared().PopupCascadeIndex, qint16(-12));
-        const int back = platform::twipsToPixels(-12 * 200);
-        nearly(next->pos(), centre + QPoint(back, back));
+        checkCascadePlace(next, -12);
     }
 
     void theDefaultCardKeepsItsCustomer()

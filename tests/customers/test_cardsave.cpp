@@ -336,19 +336,97 @@ private slots:
         KHedit_big* card = openCustomer();
         QVERIFY(card);
         f.addOrder(QStringLiteral("SH1"), QStringLiteral("A1"), {}, {{"液化气15KG", 1, QVariant()}});
-        f.insert(QStringLiteral("KH_DZ"), {{"KH_DZ", "仓库东门"}, {"KH_NO", "A1"}});
+        f.insert(QStringLiteral("XJMX"), {{"KH_NO", "A1"}, {"XJitemName", "收押金"}, {"XJJE", 100}});
         const QStringList before = stored();
-        // The extra addresses hold at most ten characters of a number: the
-        // whole renumbering fails, the orders included.
-        card->KH_NO->setText(QStringLiteral("A1-2024-000001"));
+        // The cash journal, carried last, refuses the new number: the whole
+        // renumbering fails, the orders included.
+        QVERIFY(f.db->exec(QStringLiteral("create trigger refuse before update on XJMX "
+                                          "begin select raise(abort, 'refused'); end")));
+        card->KH_NO->setText(QStringLiteral("C2"));
         card->KH_BZ->setPlainText(QStringLiteral("新备注"));
         QVERIFY(!saved(card));
         QCOMPARE(f.prompts().size(), 1);
         QVERIFY(f.prompts().first().startsWith(QStringLiteral("客户资料没有保存")));
+        QVERIFY(f.prompts().first().contains(QStringLiteral("refused")));
         QCOMPARE(stored(), before);
         QCOMPARE(f.scalar(QStringLiteral("select count(*) from Sales where KH_NO = 'A1'")).toInt(), 1);
-        QCOMPARE(card->KH_NO->text(), QStringLiteral("A1-2024-000001"));
+        QCOMPARE(card->KH_NO->text(), QStringLiteral("C2"));
         QCOMPARE(card->KH_BZ->toPlainText(), QStringLiteral("新备注"));
+    }
+
+    // A number that the customer's records cannot hold can never be saved:
+    // the operator is told which box and why, not to try again.
+    void aNumberTooLongForTheCustomersRecordsIsRefused_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("records");
+        QTest::addColumn<int>("width");
+        QTest::newRow("extra address, 11 characters") << "KH_DZ" << "A1-2024-001" << true << "其他配送地址" << 10;
+        QTest::newRow("extra address, 10 characters") << "KH_DZ" << "A1-2024-01" << false << "" << 0;
+        QTest::newRow("extra address, 10 Chinese characters") << "KH_DZ" << "东城区人民路八号一栋" << false << "" << 0;
+        QTest::newRow("inspection, 51 characters") << "anjian" << QString(51, QLatin1Char('9')) << true << "安检记录" << 50;
+        QTest::newRow("orders take any length") << "Sales" << "A1-2024-000001" << false << "" << 0;
+    }
+
+    void aNumberTooLongForTheCustomersRecordsIsRefused()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, number);
+        QFETCH(bool, refused);
+        QFETCH(QString, records);
+        QFETCH(int, width);
+        KHedit_big* card = openCustomer();
+        QVERIFY(card);
+        if (table == QLatin1String("Sales"))
+            f.addOrder(QStringLiteral("SH1"), QStringLiteral("A1"), {}, {{"液化气15KG", 1, QVariant()}});
+        else
+            f.insert(table, {{"KH_NO", "A1"}});
+        const QStringList before = stored();
+        card->KH_NO->setText(number);
+        QCOMPARE(saved(card), !refused);
+        if (!refused) {
+            QVERIFY(f.prompts().isEmpty());
+            QCOMPARE(f.scalar(QStringLiteral("select KH_NO from %1").arg(table)).toString(), number);
+            return;
+        }
+        QCOMPARE(f.prompts(), QStringList{QStringLiteral("客户编号太长：这位客户的%1只能记下%2个字以内的客户编号，请改用较短的编号。")
+                                              .arg(records)
+                                              .arg(width)});
+        QCOMPARE(stored(), before);
+        QCOMPARE(f.scalar(QStringLiteral("select KH_NO from %1").arg(table)).toString(), QStringLiteral("A1"));
+        QCOMPARE(card->KH_NO->text(), number);
+    }
+
+    // Imports leave customers sharing a number; everything filed under it
+    // belongs to both, so neither may carry it away.
+    void aNumberAnotherCustomerSharesIsNotCarried()
+    {
+        const qint64 twin = f.addCustomer(QStringLiteral("A1"), {{"KH_KH", "另一家"}});
+        KHedit_big* card = openCustomer();
+        QVERIFY(card);
+        f.addOrder(QStringLiteral("SH1"), QStringLiteral("A1"), {}, {{"液化气15KG", 1, QVariant()}});
+        f.insert(QStringLiteral("KH_DZ"), {{"KH_DZ", "仓库东门"}, {"KH_NO", "A1"}});
+        f.insert(QStringLiteral("anjian"), {{"ajNO", "AJ1"}, {"KH_NO", "A1"}});
+        f.insert(QStringLiteral("XJMX"), {{"KH_NO", "a1"}, {"XJitemName", "收押金"}, {"XJJE", 100}});
+        const QStringList before = stored();
+        card->KH_NO->setText(QStringLiteral("C2"));
+        card->KH_BZ->setPlainText(QStringLiteral("新备注"));
+        QVERIFY(!saved(card));
+        QCOMPARE(f.prompts(), QStringList{"另有客户也使用编号“A1”，这个编号下的订单、地址、安检和收支记录分不清是哪位客户的，"
+                                          "不能改客户编号。"});
+        QCOMPARE(stored(), before);
+        QCOMPARE(f.customer(twin)->text(u"KH_NO"), QStringLiteral("A1"));
+        for (const char* table : {"Sales", "SalesMX", "KH_DZ", "anjian", "XJMX"})
+            QCOMPARE(f.scalar(QStringLiteral("select count(*) from %1 where KH_NO = 'C2'").arg(QLatin1String(table)))
+                         .toInt(),
+                     0);
+        // The rest of the card saves as long as the number stays.
+        platform::MsgBoxHook::clear();
+        card->KH_NO->setText(QStringLiteral("A1"));
+        QVERIFY(saved(card));
+        QCOMPARE(f.customer(id)->text(u"KH_BZ"), QStringLiteral("新备注"));
     }
 
     void aDataSetAnotherStationHoldsIsToldAndNothingWritten()

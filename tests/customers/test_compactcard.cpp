@@ -28,13 +28,6 @@ bool isRed(const QWidget* box)
     return box->palette().color(QPalette::Base) == kRed;
 }
 
-void nearly(const QPoint& actual, const QPoint& expected)
-{
-    QVERIFY2(qAbs(actual.x() - expected.x()) <= 1 && qAbs(actual.y() - expected.y()) <= 1,
-             qPrintable(QStringLiteral("at %1,%2 instead of %3,%4")
-                            .arg(actual.x()).arg(actual.y()).arg(expected.x()).arg(expected.y())));
-}
-
 } // namespace
 
 class CompactCardTest : public QObject {
@@ -237,6 +230,8 @@ private slots:
 
     void popUpsStandInACascade()
     {
+        QWidget mainWindow;
+        mainWindow.show();
         const qint64 id = f.addCustomer(QStringLiteral("00005"));
         QList<QPointer<KHEdit>> cards;
         const QList<int> places = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0};
@@ -246,19 +241,15 @@ private slots:
             QCOMPARE(app::shared().PopupCascadeIndex, qint16(expected));
             cards.append(card);
         }
-        const QPoint centre = cards[12]->pos();
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        nearly(centre, {(screen.width() - cards[12]->width()) / 2, (screen.height() - cards[12]->height()) / 2});
-        for (int i = 0; i < places.size(); ++i) {
-            const int step = platform::twipsToPixels(places[i] * 200);
-            nearly(cards[i]->pos(), centre + QPoint(step, step));
-        }
+        for (int i = 0; i < places.size(); ++i)
+            checkCascadePlace(cards[i], places[i]);
         // Large and compact cards share the one counter.
         QVERIFY(cards[0]->close());
         QCOMPARE(app::shared().PopupCascadeIndex, qint16(-1));
         KHedit_big* large = f.popUpCard(id);
         QVERIFY(large);
         QCOMPARE(app::shared().PopupCascadeIndex, qint16(0));
+        checkCascadePlace(large, 0);
     }
 
     void eachCardsSideButtonsWorkOnItsOwnCustomer()

@@ -276,16 +276,49 @@ private slots:
         KHEdit* card = openCustomer();
         QVERIFY(card);
         f.addOrder(QStringLiteral("SH1"), QStringLiteral("A1"), {}, {{"液化气15KG", 1, QVariant()}});
-        f.insert(QStringLiteral("KH_DZ"), {{"KH_DZ", "仓库东门"}, {"KH_NO", "A1"}});
+        f.insert(QStringLiteral("XJMX"), {{"KH_NO", "A1"}, {"XJitemName", "收押金"}, {"XJJE", 100}});
         const QStringList before = stored();
-        // The extra addresses hold at most ten characters of a number: the
-        // whole save fails, the orders' renumbering with it.
-        card->KH_NO->setText(QStringLiteral("A1-2024-000001"));
+        // The cash journal, carried last, refuses the new number: the whole
+        // save fails, the orders' renumbering with it.
+        QVERIFY(f.db->exec(QStringLiteral("create trigger refuse before update on XJMX "
+                                          "begin select raise(abort, 'refused'); end")));
+        card->KH_NO->setText(QStringLiteral("C2"));
         QVERIFY(!saved(card));
         QCOMPARE(f.prompts().size(), 1);
         QVERIFY(f.prompts().first().startsWith(QStringLiteral("客户资料没有保存")));
         QCOMPARE(stored(), before);
         QCOMPARE(f.scalar(QStringLiteral("select count(*) from Sales where KH_NO = 'A1'")).toInt(), 1);
+    }
+
+    // What can never be saved is told as such, not as a passing failure.
+    void aRenumberingThatCanNeverSucceedIsExplained_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("twin");  // another customer holds the old number too
+        QTest::addColumn<QString>("prompt");
+        QTest::newRow("too long for the extra addresses")
+            << "A1-2024-000001" << false << "客户编号太长：这位客户的其他配送地址只能记下10个字以内的客户编号，请改用较短的编号。";
+        QTest::newRow("old number shared")
+            << "C2" << true
+            << "另有客户也使用编号“A1”，这个编号下的订单、地址、安检和收支记录分不清是哪位客户的，不能改客户编号。";
+    }
+
+    void aRenumberingThatCanNeverSucceedIsExplained()
+    {
+        QFETCH(QString, number);
+        QFETCH(bool, twin);
+        QFETCH(QString, prompt);
+        if (twin)
+            f.addCustomer(QStringLiteral("A1"));
+        KHEdit* card = openCustomer();
+        QVERIFY(card);
+        f.insert(QStringLiteral("KH_DZ"), {{"KH_DZ", "仓库东门"}, {"KH_NO", "A1"}});
+        const QStringList before = stored();
+        card->KH_NO->setText(number);
+        QVERIFY(!saved(card));
+        QCOMPARE(f.prompts(), QStringList{prompt});
+        QCOMPARE(stored(), before);
+        QCOMPARE(f.scalar(QStringLiteral("select KH_NO from KH_DZ")).toString(), QStringLiteral("A1"));
     }
 };
 

@@ -1,6 +1,7 @@
 // The lists drawn from the cylinder register: the list with its filters,
 // sort and export, the inspection-due and scrap-due reminders, and the
 // orders found by a cylinder number for the main window's order grid.
+#include "app/excelexport.h"
 #include "../tickets/fixture.h"
 
 #include "cylinders/frmGPalert.h"
@@ -167,6 +168,8 @@ private slots:
         w->Image3->click();
         QCOMPARE(DialogHook::last().kind, DialogHook::Kind::Save);
         QVERIFY(DialogHook::last().flags & platform::cdlOFNOverwritePrompt);
+        QCOMPARE(DialogHook::last().filter, QString::fromUtf8(app::kWorkbookFilter));
+        QCOMPARE(DialogHook::last().initialDir, app::exportFolder());
         QCOMPARE(platform::ShellHook::calls().size(), 1);
         QCOMPARE(platform::ShellHook::calls().first().url, QUrl::fromLocalFile(path));
         QCOMPARE(platform::ShellHook::calls().first().kind, platform::ShellHook::Call::OpenUrl);

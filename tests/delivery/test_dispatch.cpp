@@ -116,9 +116,9 @@ private slots:
         QTest::mouseClick(w->Image3, Qt::LeftButton);
         deliverytest::settle();
         QVERIFY(!app::forms::isLoaded<Paidan>());
-        // The card's address, the stored remark with its two blanks; the
-        // state stays closed.
-        QCOMPARE(clipboard(), QStringLiteral("09:05-00012 幸福路1号(张三)/321/液化气15KG110×1/  上午送/【现金】"));
+        // The order's own delivery address, not the card's; the stored
+        // remark with its two blanks; the state stays closed.
+        QCOMPARE(clipboard(), QStringLiteral("09:05-00012 别处(张三)/321/液化气15KG110×1/  上午送/【现金】"));
         QCOMPARE(orderFigures(id), (QStringList{"临时工", "2", "  上午送"}));
         QCOMPARE(m_main->loads, QStringList{"orders"});
         QCOMPARE(m_main->lastSql, app::standardOrderSelect());
@@ -135,7 +135,8 @@ private slots:
         w->Sal_YWY->setEditText(QString());
         w->Sal_BZ->setText(QStringLiteral("   "));
         w->Image3_Click();
-        // No lines: from the phone straight to the remark.
+        // No lines: from the phone straight to the remark. An order stored
+        // without an address of its own goes to the card's.
         QCOMPARE(clipboard(), QStringLiteral("09:05-SH1 幸福路0001号(客户0001)/5550001//旧备注/【签单】"));
         QCOMPARE(orderFigures(id), (QStringList{"", "1", "旧备注"}));
     }

@@ -1,12 +1,17 @@
 // The order query over the date range and the operator, Enter in the date
-// pickers, and the double-clicks of the call and order grids.
+// pickers, the double-clicks of the call and order grids, and where
+// print-outs went on a station without a printer.
 #include "calls/frmCL.h"
 #include "commands_fixture.h"
 #include "orders/SalesDetail.h"
 
+#include "platform/printing.h"
+
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QLabel>
+#include <QStatusBar>
 
 using app::shared;
 
@@ -148,6 +153,32 @@ private slots:
         QTest::mouseDClick(m_fx.frm->datagrid3->viewport(), Qt::LeftButton, {}, cell.center());
         QVERIFY(app::forms::isLoaded<SalesDetail>());
         QCOMPARE(m_fx.frm->datagrid3->currentIndex().row(), 0);
+    }
+
+    // One line in the status bar, replaced by the next print-out; no box.
+    void printOutsWithoutAPrinterAreToldInTheStatusBar()
+    {
+        platform::PrinterHook::install();
+        platform::Printer& printer = platform::Printer::instance();
+        printer.print(QStringLiteral("有打印机"));
+        QVERIFY(printer.endDoc().accepted);
+        QVERIFY(!m_fx.frm->findChild<QStatusBar*>());
+
+        platform::PrinterHook::setPrinters({});
+        QStringList files;
+        for (const char* text : {"收据一", "收据二"}) {
+            printer.print(QString::fromUtf8(text));
+            const platform::PrintJobResult done = printer.endDoc();
+            QVERIFY(done.toFile);
+            files.append(done.printer);
+            QCOMPARE(m_fx.frm->statusBar()->currentMessage(),
+                     QStringLiteral("没有安装打印机，打印内容已存为PDF文件：%1").arg(QDir::toNativeSeparators(done.printer)));
+        }
+        platform::PrinterHook::uninstall();
+        QVERIFY(files[0] != files[1]);
+        QVERIFY(files[1].startsWith(m_fx.folder->file(QStringLiteral("print/"))));
+        QVERIFY(m_fx.frm->statusBar()->isVisible());
+        QCOMPARE(platform::MsgBoxHook::count(), 0);
     }
 };
 

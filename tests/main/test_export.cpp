@@ -1,5 +1,6 @@
 // The customer export, read back cell by cell, and the order grid's export
 // of the order list in the grid's present order.
+#include "app/excelexport.h"
 #include "app/module1.h"
 #include "commands_fixture.h"
 #include "db/connstr.h"
@@ -54,6 +55,7 @@ private slots:
         const DialogHook::Asked asked = DialogHook::last();
         QCOMPARE(asked.kind, DialogHook::Kind::Save);
         QCOMPARE(asked.fileName, QStringLiteral("Custmor"));
+        QCOMPARE(asked.filter, QString::fromUtf8(app::kWorkbookFilter));
         QVERIFY(asked.flags & platform::cdlOFNOverwritePrompt);
         QVERIFY(platform::ShellHook::calls().isEmpty());  // nothing is opened afterwards
 

@@ -224,12 +224,26 @@ private slots:
 
     void helpOpensTheLocalHelpFileOnly()
     {
+        // Without the help file the operator is told where it should be.
+        const QString help = m_fx.folder->file(QStringLiteral("help.chm"));
+        QVERIFY(!QFileInfo::exists(help));
+        trigger(QStringLiteral("mnuhelponline"));
+        QVERIFY(ShellHook::calls().isEmpty());
+        QCOMPARE(MsgBoxHook::count(), 1);
+        QCOMPARE(MsgBoxHook::last().prompt,
+                 QStringLiteral("找不到帮助文件 %1，无法打开操作说明。").arg(QDir::toNativeSeparators(help)));
+        QCOMPARE(MsgBoxHook::last().title, QStringLiteral("操作说明"));
+
+        QFile file(help);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        MsgBoxHook::clear();
         trigger(QStringLiteral("mnuhelponline"));
         QCOMPARE(ShellHook::calls().size(), 1);
         const ShellHook::Call call = ShellHook::calls().first();
         QCOMPARE(call.kind, ShellHook::Call::OpenUrl);
-        QCOMPARE(call.url, QUrl::fromLocalFile(m_fx.folder->file(QStringLiteral("help.chm"))));
-        QCOMPARE(MsgBoxHook::count(), 0);  // also when the file is missing
+        QCOMPARE(call.url, QUrl::fromLocalFile(help));
+        QCOMPARE(MsgBoxHook::count(), 0);
     }
 
     void webPagesOpenOnlyWebAddresses_data()

@@ -2,7 +2,9 @@
 // recorded by the hook, pages, refusals and the PDF.
 #include "platform/printing.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -144,6 +146,58 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.read(5) == "%PDF-");
         QVERIFY(f.size() > 1000);
+        QVERIFY(!result.toFile);  // asked for, not for want of a printer
+    }
+
+    // A station without a printer keeps each print-out as a PDF file in the
+    // program folder, and whoever listens learns where; with a printer the
+    // job goes to it and nothing is said.
+    void withoutAPrinterAJobGoesToAFileAndIsTold_data()
+    {
+        QTest::addColumn<QStringList>("printers");
+        QTest::newRow("no printer") << QStringList();
+        QTest::newRow("a printer") << QStringList{QStringLiteral("办公室")};
+    }
+
+    void withoutAPrinterAJobGoesToAFileAndIsTold()
+    {
+        QFETCH(QStringList, printers);
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("KELN_HOME");
+        qputenv("KELN_HOME", QFile::encodeName(home.path()));
+        PrinterHook::setPrinters(printers);
+        QStringList told;
+        Printer& p = Printer::instance();
+        p.setFileNotice([&told](const QString& pdf) { told.append(pdf); });
+        QList<PrintJobResult> results;
+        for (const char* text : {"收据一", "收据二"}) {
+            p.print(QString::fromUtf8(text));
+            results.append(p.endDoc());
+        }
+        p.setFileNotice({});
+        qputenv("KELN_HOME", oldHome);
+
+        QCOMPARE(PrinterHook::count(), 2);
+        for (const PrintJobResult& r : results) {
+            QVERIFY(r.accepted);
+            QCOMPARE(r.toFile, printers.isEmpty());
+        }
+        if (!printers.isEmpty()) {
+            QVERIFY(told.isEmpty());
+            QCOMPARE(results.first().printer, printers.first());
+            QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("print"))));
+            return;
+        }
+        // Each job in a file of its own, each told once.
+        QCOMPARE(told, (QStringList{results[0].printer, results[1].printer}));
+        QVERIFY(told[0] != told[1]);
+        for (const QString& pdf : told) {
+            QCOMPARE(QFileInfo(pdf).absolutePath(), QDir(home.path()).filePath(QStringLiteral("print")));
+            QFile f(pdf);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.read(5) == "%PDF-");
+        }
+        QCOMPARE(PrinterHook::last().texts(), QStringList{QStringLiteral("收据二")});
     }
 };
 

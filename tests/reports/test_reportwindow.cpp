@@ -190,17 +190,23 @@ private slots:
         DialogHook::queueFileName(path);
         QVERIFY(w.exportTo(QStringLiteral("样例")));
         QCOMPARE(DialogHook::last().fileName, QStringLiteral("样例"));
-        QCOMPARE(DialogHook::last().filter, QStringLiteral("Excel File|*.xlsx"));
+        QCOMPARE(DialogHook::last().filter, QStringLiteral("Excel 工作簿(*.xlsx)|*.xlsx"));
+        QCOMPARE(DialogHook::last().initialDir, app::exportFolder());
         const platform::Worksheet* sheet = m_fx.workbook(path);
         QVERIFY(sheet);
         QCOMPARE(ReportFixture::sheetRows(sheet, 3, 3), (QList<QStringList>{{"1", "b", ""}, {"2", "a", ""}}));
         QCOMPARE(platform::ShellHook::calls().size(), 1);
 
-        // A file that cannot be written is told, whatever the window.
-        DialogHook::queueFileName(m_fx.folder->file(QStringLiteral("no/such/folder/样例.xlsx")));
+        // A file that cannot be written is told with its path and the
+        // cause, whatever the window.
+        const QString refused = m_fx.folder->file(QStringLiteral("no/such/folder/样例.xlsx"));
+        DialogHook::queueFileName(refused);
         QVERIFY(!w.exportTo(QStringLiteral("样例")));
         QCOMPARE(MsgBoxHook::count(), 1);
-        QCOMPARE(MsgBoxHook::last().prompt, QString::fromUtf8(app::kNoSpreadsheetMessage));
+        QCOMPARE(MsgBoxHook::last().prompt,
+                 QStringLiteral("无法写入工作簿 %1：文件夹 %2 不存在。")
+                     .arg(QDir::toNativeSeparators(refused),
+                          QDir::toNativeSeparators(m_fx.folder->file(QStringLiteral("no/such/folder")))));
         QCOMPARE(platform::ShellHook::calls().size(), 1);
     }
 };

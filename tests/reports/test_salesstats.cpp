@@ -437,11 +437,13 @@ private slots:
 
         // A folder that does not exist: nothing written, and the operator
         // is told.
-        DialogHook::queueFileName(m_fx.folder->file(QStringLiteral("no/such/folder/统计.xlsx")));
+        const QString refused = m_fx.folder->file(QStringLiteral("no/such/folder/统计.xlsx"));
+        DialogHook::queueFileName(refused);
         w->Image1_Click();
         QVERIFY(platform::ShellHook::calls().isEmpty());
         QCOMPARE(MsgBoxHook::count(), 1);
-        QCOMPARE(MsgBoxHook::last().prompt, QStringLiteral("检测到你的系统没安装MS office软件，不能导出。"));
+        QVERIFY(MsgBoxHook::last().prompt.startsWith(QStringLiteral("无法写入工作簿 ") + QDir::toNativeSeparators(refused)));
+        QVERIFY(MsgBoxHook::last().prompt.contains(QStringLiteral("不存在")));
     }
 };
 

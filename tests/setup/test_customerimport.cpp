@@ -202,6 +202,8 @@ private slots:
         QTest::newRow("xlsx of our export") << "/data/客户资料.xlsx" << int(K::Workbook);
         QTest::newRow("blanks around") << "  /data/a.xls  " << int(K::Workbook);
         QTest::newRow("mdb") << "/data/old.mdb" << int(K::Database);
+        QTest::newRow("data set of this system") << "/data/zelmo/keln.kld" << int(K::Database);
+        QTest::newRow("kld capitals") << "/data/KELN.KLD" << int(K::Refused);
         QTest::newRow("capitals") << "/data/A.XLS" << int(K::Refused);
         QTest::newRow("mdb capitals") << "/data/A.MDB" << int(K::Refused);
         QTest::newRow("csv") << "/data/a.csv" << int(K::Refused);
@@ -237,10 +239,18 @@ private slots:
         QVERIFY(m_main->loads.isEmpty());
     }
 
-    void anAccessFileGoesOnToTheFieldMapping()
+    void aDatabaseGoesOnToTheFieldMapping_data()
     {
-        const QString path = QStringLiteral(" ") + qEnvironmentVariable("KELN_SOURCE_DIR")
-                             + QStringLiteral("/tests/fixtures/access/jet4-types.mdb ");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("Access file") << QStringLiteral(" ") + qEnvironmentVariable("KELN_SOURCE_DIR")
+                                            + QStringLiteral("/tests/fixtures/access/jet4-types.mdb ");
+        QTest::newRow("data set of this system") << QString();  // the practice set, keln's own kind
+    }
+    void aDatabaseGoesOnToTheFieldMapping()
+    {
+        QFETCH(QString, path);
+        if (path.isEmpty())
+            path = m_home->practiceSet();
         inpordat* w = openWindow(path);
         w->command2_Click();
         QCOMPARE(platform::MsgBoxHook::count(), 0);
@@ -258,7 +268,7 @@ private slots:
         QCOMPARE(w->Text1->text(), QStringLiteral("/old/path.xls"));
         const platform::DialogHook::Asked asked = platform::DialogHook::last();
         QCOMPARE(int(asked.kind), int(platform::DialogHook::Kind::Open));
-        QCOMPARE(asked.filter, QStringLiteral("All Files(*.*)|*.*|Access Files(*.mdb)|*.mdb"));
+        QCOMPARE(asked.filter, QStringLiteral("All Files(*.*)|*.*|Access Files(*.mdb;*.kld)|*.mdb;*.kld"));
         QVERIFY(asked.flags & platform::cdlOFNFileMustExist);
         QVERIFY(asked.fileName.isEmpty());
 

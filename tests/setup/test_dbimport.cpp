@@ -112,6 +112,7 @@ private slots:
     void keptFuzzInputsNeverCrash();
     void dataSetOfThisSystemOpened();
     void dataSetWithAnotherPasswordRefused();
+    void kindToldByContentNotName();
 
     void mappedImportFromAccessFile();
     void madeUpNumbersAndJoinedPhone();
@@ -260,7 +261,7 @@ void DbImportTest::keptFuzzInputsNeverCrash()
 
 QString DbImportTest::sourceDataSet()
 {
-    const QString path = m_home->file("other/keln.mdb");
+    const QString path = m_home->file("other/keln.kld");
     QDir().mkpath(m_home->file("other"));
     const QString key = QString::fromUtf8(testenv::kTestPassword);
     if (!db::createDataSet(path, key, db::DataFile::WorkSet))
@@ -311,6 +312,22 @@ void DbImportTest::dataSetWithAnotherPasswordRefused()
     // Without any password a keyed file is nothing we can read.
     QVERIFY(!source.open(path, QString()));
     QCOMPARE(source.problem(), ImportSource::Problem::NotADatabase);
+}
+
+void DbImportTest::kindToldByContentNotName()
+{
+    // A data set under an Access file's ending, an Access file under a data
+    // set's: each is read as what it holds.
+    const QString dataSet = m_home->file("other/copy.mdb");
+    QVERIFY(QFile::copy(sourceDataSet(), dataSet));
+    const QString access = m_home->file("other/old.kld");
+    QVERIFY(QFile::copy(accessFixture("jet4-types.mdb"), access));
+    ImportSource source;
+    QVERIFY(source.open(dataSet, QString::fromUtf8(testenv::kTestPassword)));
+    QCOMPARE(source.kind(), ImportSource::Kind::DataSet);
+    QVERIFY(source.open(access, QString::fromUtf8(testenv::kTestPassword)));
+    QCOMPARE(source.kind(), ImportSource::Kind::Access);
+    QCOMPARE(source.tables(), QStringList({"Table1", "Table2", "Table3", "Table4"}));
 }
 
 void DbImportTest::mappedImportFromAccessFile()

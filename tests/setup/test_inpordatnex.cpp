@@ -105,9 +105,23 @@ private slots:
     void foreignFilesRefusedAndWindowStays();
     void runImportsAndCloses();
     void runWithUnlistedTableStopsAndStays();
+    void failedOperatorCheckToldWithItsCause();
     void backAndClose();
 
 private:
+    // A data set of this system with a customer and its order.
+    QString sourceDataSet(const char* name)
+    {
+        const QString path = m_home->file(QString::fromUtf8(name));
+        const QString key = QString::fromUtf8(testenv::kTestPassword);
+        db::Database d;
+        if (!db::createDataSet(path, key, db::DataFile::WorkSet) || !d.open(path, key)
+            || !d.exec("INSERT INTO company (KH_NO, KH_KH) VALUES ('S1', '钱七')")
+            || !d.exec("INSERT INTO Sales (Sal_NO, KH_NO) VALUES ('D9', 'S1')"))
+            qFatal("cannot write the source data set");
+        return path;
+    }
+
     inpordatnex* openOn(const QString& path)
     {
         pathBox()->setText(QStringLiteral("  ") + path + QStringLiteral(" "));
@@ -226,14 +240,7 @@ void InpordatnexTest::foreignFilesRefusedAndWindowStays()
 void InpordatnexTest::runImportsAndCloses()
 {
     // A data set of this system copied whole into the work set.
-    const QString source = m_home->file("other.mdb");
-    QVERIFY(db::createDataSet(source, QString::fromUtf8(testenv::kTestPassword), db::DataFile::WorkSet));
-    {
-        db::Database d;
-        QVERIFY(d.open(source, QString::fromUtf8(testenv::kTestPassword)));
-        QVERIFY(d.exec("INSERT INTO company (KH_NO, KH_KH) VALUES ('S1', '钱七')"));
-        QVERIFY(d.exec("INSERT INTO Sales (Sal_NO, KH_NO) VALUES ('D9', 'S1')"));
-    }
+    const QString source = sourceDataSet("other.mdb");
     inpordatnex* w = openOn(source);
     QTest::mouseClick(w->Check2, Qt::LeftButton, {}, QPoint(8, w->Check2->height() / 2));
     QSignalSpy bar(w->ProgressBar1, &QProgressBar::valueChanged);
@@ -268,6 +275,21 @@ void InpordatnexTest::runWithUnlistedTableStopsAndStays()
     QVERIFY(app::forms::isLoaded<inpordatnex>());
     QVERIFY(w->command1->isEnabled());
     QVERIFY(!w->ProgressBar1->isVisible());
+    QCOMPARE(count(*m_home->open(), "SELECT count(*) FROM company"), 1);
+}
+
+void InpordatnexTest::failedOperatorCheckToldWithItsCause()
+{
+    const QString source = sourceDataSet("keln.kld");
+    // The work set cannot answer whether an operator of the file is already
+    // there: the run stops, says why, and leaves the work set as it was.
+    QVERIFY(m_home->open()->exec("ALTER TABLE sys_user RENAME TO sys_user_kept"));
+    inpordatnex* w = openOn(source);
+    QTest::mouseClick(w->Check2, Qt::LeftButton, {}, QPoint(8, w->Check2->height() / 2));
+    QTest::mouseClick(w->command1, Qt::LeftButton);
+    QCOMPARE(platform::MsgBoxHook::count(), 1);
+    QVERIFY2(last().prompt.contains(QStringLiteral("no such table: sys_user")), qPrintable(last().prompt));
+    QVERIFY(app::forms::isLoaded<inpordatnex>());
     QCOMPARE(count(*m_home->open(), "SELECT count(*) FROM company"), 1);
 }
 

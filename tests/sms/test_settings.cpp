@@ -139,6 +139,40 @@ private slots:
         QCOMPARE(w->Text1->text(), QStringLiteral("acct"));
     }
 
+    // The gateway password lies in clear in SMS.mdb for its sender: no one
+    // but the file's owner reads it, from the file's first write on, in its
+    // journal while a write is under way, and in a file an older install
+    // left readable by all once the program opens it.
+    void theFileWithThePasswordIsReadByItsOwnerOnly()
+    {
+        const auto others = [](const QString& file) {
+            return QFile::permissions(file)
+                   & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                      | QFileDevice::WriteOther | QFileDevice::ExeOther);
+        };
+        const QString file = home->smsFile();
+        QCOMPARE(others(file), QFileDevice::Permissions());
+        QVERIFY(QFile::permissions(file) & QFileDevice::ReadOwner);
+        {
+            std::unique_ptr<db::Database> sms = smsfixture::openSms(file);
+            QVERIFY(sms->begin());
+            QVERIFY(sms->exec(QStringLiteral("UPDATE SMSSET SET RegPass = 'new'")));
+            const QString journal = file + QStringLiteral("-journal");
+            QVERIFY(QFile::exists(journal));
+            QCOMPARE(others(journal), QFileDevice::Permissions());
+            QVERIFY(sms->rollback());
+        }
+
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                | QFileDevice::ReadOther));
+        SMSSet* w = app::forms::show<SMSSet>();
+        fill(w, QStringLiteral("E"), QStringLiteral("acct"), QStringLiteral("pw"), false);
+        QTest::mouseClick(w->command1, Qt::LeftButton);
+        QCOMPARE(platform::MsgBoxHook::last().prompt, QStringLiteral("网关设置成功"));
+        QCOMPARE(others(file), QFileDevice::Permissions());
+        QCOMPARE(stored(), (QStringList{"E", "acct", "pw"}));
+    }
+
     void saveThatCannotStoreTheAccountSaysSo_data()
     {
         QTest::addColumn<bool>("fileMissing");
