@@ -1,6 +1,7 @@
 #include "orders/ordersave.h"
 
 #include "db/writer.h"
+#include "orders/ledger.h"
 #include "platform/numtext.h"
 
 #include <optional>
@@ -67,12 +68,6 @@ db::Status updateCustomer(db::Database& conn, const db::Row& customer, const New
                           const SaveContext& context, const LineTexts& texts, QStringList& refused)
 {
     db::FieldValues fields;
-    const std::optional<double> total = platform::parseNumber(order.total);
-    if (total && !customer.isNull(u"KH_ZJE"))
-        fields.append({QStringLiteral("KH_ZJE"), customer.toDouble(u"KH_ZJE")
-                                                     + platform::roundHalfEven(*total, 4) * context.pointsRate});
-    if (!customer.isNull(u"KH_ZSL"))
-        fields.append({QStringLiteral("KH_ZSL"), customer.toDouble(u"KH_ZSL") + texts.quantity});
     fields.append({QStringLiteral("KH_Last"),
                    context.moment.date().toString(QStringLiteral("yyyy-MM-dd")) + texts.summary});
     if (order.safetyCheck)
@@ -142,8 +137,8 @@ SavedOrder saveNewOrder(db::Database& conn, const NewOrder& order, const SaveCon
         return fail(tx.status().error());
 
     db::Result<std::optional<db::Row>> found = conn.queryOne(
-        QStringLiteral("SELECT KH_ID, KH_NO, KH_KH, KH_LXR, KH_DZ, KH_DH, KH_lastel, KH_BZ, KH_SKFS, KH_WSSP, KH_QP, "
-                       "KH_ZJE, KH_ZSL FROM company WHERE KH_NO = ? ORDER BY KH_ID LIMIT 1"),
+        QStringLiteral("SELECT KH_ID, KH_NO, KH_KH, KH_LXR, KH_DZ, KH_DH, KH_lastel, KH_BZ, KH_SKFS, KH_WSSP, KH_QP "
+                       "FROM company WHERE KH_NO = ? ORDER BY KH_ID LIMIT 1"),
         {order.customerNumber});
     if (!found)
         return fail(found.error());
@@ -220,6 +215,9 @@ SavedOrder saveNewOrder(db::Database& conn, const NewOrder& order, const SaveCon
         saved.refused += row->refused;
     }
 
+    // Points and quantity bought follow the order as stored.
+    if (db::Result<OrderEffect> moved = settleOrder(conn, saved.id, context.pointsRate, OrderEffect()); !moved)
+        return fail(moved.error());
     if (texts.quantity > 0 || order.total != order.received) {
         if (db::Status s = updateCustomer(conn, customer, order, context, texts, saved.refused); !s)
             return fail(s.error());

@@ -75,8 +75,10 @@ struct SavedOrder {
 // Checks the order, then stores it: the number is the next of the day's
 // counter (the preview only when there is no counter), the key is drawn
 // again while another order or line holds it, the listed lines are stored,
-// and the customer is updated when the order has a quantity or its total
-// and received texts differ. Everything or nothing is written.
+// the customer's points and quantity bought take what the order counts for
+// (orders/ledger.h), and the rest of the customer (last delivery, safety
+// check, default method) is updated when the order has a quantity or its
+// total and received texts differ. Everything or nothing is written.
 SavedOrder saveNewOrder(db::Database& conn, const NewOrder& order, const SaveContext& context);
 
 // Puts a saved order back among the unprinted ones (its receipt did not
