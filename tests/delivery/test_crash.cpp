@@ -49,7 +49,7 @@ int runChild(const QStringList& args)
         c.pointsRate = 1;
         done = delivery::closeOrder(conn, c).outcome == delivery::ClosingOutcome::Closed;
     } else {
-        done = delivery::closeBatch(conn, {{id, QStringLiteral("0001")}, {id + 1, QStringLiteral("0001")}}, 1).closed == 2;
+        done = delivery::closeBatch(conn, {id, id + 1}, 1).closed == 2;
     }
     if (!done)
         return 3;
