@@ -24,16 +24,6 @@ double valueOf(const QString& text)
     return platform::parseNumber(text).value_or(0);
 }
 
-// An order date: a day, with or without its time. A time alone would put
-// the order on the zero date, out of every list.
-std::optional<QDateTime> orderDate(const QString& text)
-{
-    const std::optional<QDateTime> parsed = db::parseDateTime(text);
-    if (!parsed || parsed->date() == QDate(1899, 12, 30))
-        return std::nullopt;
-    return parsed;
-}
-
 QVariant numberOrNull(const QString& text)
 {
     const std::optional<double> n = platform::parseNumber(text);
@@ -158,7 +148,7 @@ ChangeOutcome checkModifiedOrder(const ModifiedOrder& order)
         return ChangeOutcome::BadReceived;
     if (!blankOrNumber(order.tickets))
         return ChangeOutcome::BadTickets;
-    if (!orderDate(order.date))
+    if (!db::parseDay(order.date))
         return ChangeOutcome::BadDate;
     const int listed = listedLineCount(order.lines);
     for (int i = 0; i < listed; ++i) {
@@ -338,7 +328,7 @@ ChangeResult deleteOrder(db::Database& conn, qint64 orderId, const QDateTime& no
 
 ChangeResult changeOrderDate(db::Database& conn, qint64 orderId, const QString& date, double pointsRate)
 {
-    const std::optional<QDateTime> parsed = orderDate(date);
+    const std::optional<QDateTime> parsed = db::parseDay(date);
     if (!parsed)
         return fail(ChangeOutcome::BadDate);
     const QString stored = db::dateTimeText(*parsed);
