@@ -68,7 +68,7 @@ db::Status closeRow(db::Database& conn, const ClosingRow& row, LineTotals& total
     if (ordered < 0)
         return {};
     const double delivered = *number(row.Snum);
-    const double price = number(row.Price).value_or(0);
+    const double price = *number(row.Price);
     const double returned = *numberOrBlank(row.HpNum);
     const double refund = money(*numberOrBlank(row.TC));
 
@@ -221,7 +221,8 @@ db::Result<std::optional<OpenOrder>> readOrderToClose(db::Database& conn, qint64
         line.price = storedNumberText(l, u"price");
         line.num = storedNumberText(l, u"num");
         line.returnedKind = l.text(u"Hpname").isEmpty() ? line.productname : l.text(u"Hpname");
-        line.returnedCount = l.text(u"isHP") == QLatin1String("0") ? QStringLiteral("0") : line.num;
+        // Only a product marked returnable brings its empties back.
+        line.returnedCount = l.text(u"isHP") == QLatin1String("1") ? line.num : QStringLiteral("0");
         order.lines.append(line);
     }
     return std::optional<OpenOrder>(order);
@@ -313,6 +314,9 @@ std::optional<QString> closingRefusal(const Closing& c)
             return place + QStringLiteral("商品与订单不符，回单不能更改商品");
         if (!number(r.Snum))
             return place + QStringLiteral("实送数非法");
+        // A row with no price would leave stock and bill nothing.
+        if (!number(r.Price))
+            return place + QStringLiteral("单价非法");
         const std::pair<const QString*, const char*> boxes[] = {
             {&r.HpNum, "回瓶数非法"}, {&r.SalTC, "提成非法"}, {&r.TC, "退残非法"}};
         for (const auto& [text, message] : boxes) {

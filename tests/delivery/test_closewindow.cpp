@@ -237,6 +237,9 @@ private slots:
         // Written into the box some other way than by typing: refused all
         // the same, naming the row.
         QTest::newRow("a row's product") << "product" << "灶具" << "第1行商品与订单不符，回单不能更改商品";
+        // A line stored without a price once closed billing nothing while
+        // its goods left stock.
+        QTest::newRow("a row without a price") << "Price" << "" << "第1行单价非法";
     }
     void aRefusedEntryKeepsTheWindow()
     {
@@ -246,8 +249,10 @@ private slots:
         const qint64 id = m_p.addOrder(QStringLiteral("SH6"), QStringLiteral("0001"), QStringLiteral("现金"),
                                        {{kGas, 100, 2}});
         tick(id, QStringLiteral("SH6"), QStringLiteral("0001"));
+        if (box == QLatin1String("Price"))
+            m_p.exec(QStringLiteral("UPDATE SalesMX SET price = NULL"));
         frmSK* w = open();
-        QLineEdit* edited = box == QLatin1String("SK") ? w->SK : w->product[0];
+        QLineEdit* edited = box == QLatin1String("SK") ? w->SK : box == QLatin1String("Price") ? w->Price[0] : w->product[0];
         edited->setText(value);
         w->SalTC[0]->clear();
         const QStringList before = m_p.snapshot();
@@ -258,6 +263,31 @@ private slots:
         QCOMPARE(w->SalTC[0]->text(), QString());
         QCOMPARE(m_p.snapshot(), before);
         QVERIFY(m_main->loads.isEmpty());
+    }
+
+    void onlyAReturnableProductOpensWithItsEmpties_data()
+    {
+        QTest::addColumn<QVariant>("isHP");
+        QTest::addColumn<QString>("empties");
+        QTest::newRow("returnable") << QVariant(QStringLiteral("1")) << "3";
+        QTest::newRow("not returnable") << QVariant(QStringLiteral("0")) << "0";
+        // "需回桶" left unticked stores nothing.
+        QTest::newRow("nothing stored") << QVariant() << "0";
+        QTest::newRow("blank") << QVariant(QString()) << "0";
+    }
+    void onlyAReturnableProductOpensWithItsEmpties()
+    {
+        QFETCH(QVariant, isHP);
+        QFETCH(QString, empties);
+        const QString regulator = QStringLiteral("减压阀");
+        m_p.addProduct(regulator, 20, 0, isHP, QStringLiteral("低压"));
+        const qint64 id = m_p.addOrder(QStringLiteral("SH11"), QStringLiteral("0001"), QStringLiteral("现金"),
+                                       {{kGas, 100, 2}, {regulator, 30, 3}});
+        tick(id, QStringLiteral("SH11"), QStringLiteral("0001"));
+        frmSK* w = open();
+        QCOMPARE(w->HpNum[0]->text(), QStringLiteral("2"));
+        QCOMPARE(w->HpNum[1]->text(), empties);
+        QCOMPARE(w->HT->text(), QString::number(2 + empties.toInt()));
     }
 
     void aFailedSaveIsToldAndKeepsTheWindow()
