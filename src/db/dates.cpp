@@ -67,4 +67,12 @@ DateRange rangeThroughEndDay(const QDate& start, const QDate& end)
     return {dateText(start), dateText(end.addDays(1))};
 }
 
+std::optional<QDateTime> parseDay(const QString& text)
+{
+    const std::optional<QDateTime> parsed = parseDateTime(text);
+    if (!parsed || parsed->date() == QDate(1899, 12, 30))
+        return std::nullopt;
+    return parsed;
+}
+
 } // namespace db

@@ -20,6 +20,11 @@ QString timeText(const QTime& time);
 // alone. Anything else is no date.
 std::optional<QDateTime> parseDateTime(const QString& text);
 
+// A day typed for a record (an order, a purchase), with or without its
+// time of day; a time alone is no day: it would put the record on the zero
+// date, out of every list and report.
+std::optional<QDateTime> parseDay(const QString& text);
+
 // The stored text read back as a date-time; no value for NULL or bad text.
 std::optional<QDateTime> fromStorage(const QString& stored);
 

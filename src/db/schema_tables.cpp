@@ -95,7 +95,7 @@ const std::vector<Table>& tables()
             {"KH_QK", T::Money, 0, true},
             {"KH_WSSP", T::Integer, 0, true},
             {"KH_QP", T::Integer, 0, true},
-            {"KH_zhye", T::Integer, 0, true},
+            {"KH_zhye", T::Money, 0, true},
             {"KH_PQ", T::Text},
             {"KH_ZJE", T::Real, 0, true},
             {"KH_ZSL", T::Integer, 0, true},

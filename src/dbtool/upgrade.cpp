@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/phoneindex.h"
+#include "db/schema.h"
 #include "db/writer.h"
 
 #include <QDir>
@@ -116,6 +117,82 @@ void reset(db::Database& conn, const QString& table, const QString& column, cons
         skipped.append(describe(what, db::Error{db::Error::Refused, 0, QStringLiteral("value refused")}));
 }
 
+// The stored value was a whole-number column: an older file holds it so
+// (and the upgrade adds it so, under the old engine's word "int"), while
+// it holds money. The engine cannot change a column's type, so the
+// customer table is written anew under today's declaration, rows, keys,
+// key counter, indexes and the phone index's triggers kept, all or nothing.
+// A table with a column today's declaration lacks is left as it is.
+db::Status convertStoredValue(db::Database& conn, bool* converted)
+{
+    *converted = false;
+    const QString table = QStringLiteral("company");
+    const QString column = QStringLiteral("KH_zhye");
+    if (!TableExists(conn, table))
+        return {};
+    db::Result<QList<db::Row>> columns = conn.query(QStringLiteral("PRAGMA table_info(company)"));
+    if (!columns)
+        return columns.error();
+    bool wholeNumbers = false;
+    for (const db::Row& c : *columns) {
+        if (c.text(u"name").compare(column, Qt::CaseInsensitive) == 0)
+            wholeNumbers = c.text(u"type").startsWith(QLatin1String("INTEGER"), Qt::CaseInsensitive);
+    }
+    if (!wholeNumbers)
+        return {};
+    const db::Table* def = db::findTable(table);
+    if (!def)
+        return {};
+    QStringList names;
+    for (const QString& name : conn.columnNames(table)) {
+        const db::Column* known = db::findColumn(*def, name);
+        if (!known)
+            return db::Error{db::Error::Refused, 0, QStringLiteral("company.%1 is not known").arg(name)};
+        names.append(db::quoteIdentifier(QString::fromUtf8(known->name)));
+    }
+
+    db::Transaction tx(conn);
+    if (!tx.ok())
+        return tx.status();
+    // The new table's key counts on (the engine's sqlite_sequence exists
+    // from it on): its counter is set where the old one stood, so that no
+    // key is given twice.
+    db::Table fresh = *def;
+    fresh.name = "keln_company_money";
+    if (db::Status s = conn.execScript(db::createTableSql(fresh)); !s)
+        return s;
+    db::Result<QVariant> counter =
+        conn.scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'company'"));
+    if (!counter)
+        return counter.error();
+    const QString list = names.join(QStringLiteral(", "));
+    const QString move = QStringLiteral("INSERT INTO keln_company_money (%1) SELECT %1 FROM company;\n"
+                                        "DROP TABLE company;\nALTER TABLE keln_company_money RENAME TO company;\n"
+                                        "DELETE FROM sqlite_sequence WHERE name IN ('company', 'keln_company_money');")
+                             .arg(list);
+    if (db::Status s = conn.execScript(move); !s)
+        return s;
+    if (db::Result<int> r = conn.exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT 'company', "
+                                                     "max(coalesce(?, 0), coalesce(max(KH_ID), 0)) FROM company"),
+                                      {*counter});
+        !r)
+        return r.error();
+    for (const QString& sql : db::indexSql(db::DataFile::WorkSet)) {
+        if (!sql.contains(QLatin1String(" ON company(")))
+            continue;
+        if (db::Status s = conn.execScript(sql); !s)
+            return s;
+    }
+    if (TableExists(conn, QString::fromLatin1(db::kPhoneIndexTable))) {
+        if (db::Status s = db::installPhoneIndex(conn); !s)
+            return s;
+    }
+    if (db::Status s = tx.commit(); !s)
+        return s;
+    *converted = true;
+    return {};
+}
+
 } // namespace
 
 std::optional<db::Column> columnForTypeWord(const char* name, const QString& typeWord)
@@ -199,6 +276,12 @@ UpgradeResult upgradeSchema(const QString& databaseFile, const QString& password
             break;
         }
     }
+
+    bool converted = false;
+    if (db::Status s = convertStoredValue(conn, &converted); !s)
+        result.skipped.append(describe(QStringLiteral("company.KH_zhye"), s.error()));
+    else if (converted)
+        result.converted.append(QStringLiteral("company.KH_zhye"));
 
     for (const char* name : kCreatedTables) {
         const QString table = QString::fromLatin1(name);

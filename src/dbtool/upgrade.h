@@ -38,11 +38,14 @@ struct UpgradeResult {
     db::Status opened;       // the database file could not be opened
     QStringList added;       // "table.column", in the order added
     QStringList created;     // tables created
+    QStringList converted;   // "table.column" rewritten to the type it holds now
     QStringList skipped;     // additions, creations and resets that failed
 };
 
 // Runs the whole upgrade on the file; makes the folder ajpic under the
-// program folder when it is missing.
+// program folder when it is missing. The stored value (company.KH_zhye) of
+// a file that holds it in whole yuan becomes a money column, its values
+// kept.
 UpgradeResult upgradeSchema(const QString& databaseFile, const QString& password, const QString& programFolder);
 
 } // namespace vostrel

@@ -207,6 +207,7 @@ void backstore::command1_Click()
     r.time = Sal_Date->text();
     r.total = totalMx->text();
     r.remark = Sal_BZ->text();
+    r.pointsRate = app::shared().PointsRate;
     for (int i = 0; i < m_lines.size() && i < num.size(); ++i)
         r.rows.append({m_lines.at(i), product[i]->text(), description[i]->text(), Price[i]->text(), num[i]->text(),
                        TotalSM[i]->text()});

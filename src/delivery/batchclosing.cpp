@@ -17,9 +17,9 @@ bool closeTickedOrders(const QList<app::TickedOrder>& ticked)
         return false;
     if (!app::OpenConnChecked())
         return false;
-    QList<BatchOrder> orders;
+    QList<qint64> orders;
     for (const app::TickedOrder& t : ticked)
-        orders.append({t.id, t.customerNo});
+        orders.append(t.id);
     const BatchResult result = closeBatch(*app::shared().Conn, orders, app::shared().PointsRate);
     app::CloseConn();
     if (result.error) {

@@ -1,6 +1,7 @@
 #include "delivery/closing.h"
 
 #include "db/writer.h"
+#include "orders/ledger.h"
 #include "platform/numtext.h"
 #include "platform/textwidth.h"
 
@@ -45,11 +46,6 @@ double money(double value)
     return platform::roundHalfEven(value, 4);
 }
 
-double whole(double value)
-{
-    return platform::roundHalfEven(value, 0);
-}
-
 // A balance moved in place: one with no value stays without one.
 void moveBalance(db::FieldValues& fields, const db::Row& row, const char* column, double change)
 {
@@ -58,118 +54,61 @@ void moveBalance(db::FieldValues& fields, const db::Row& row, const char* column
         fields.append({name, row.toDouble(name) + change});
 }
 
-// The first product whose name, blanks trimmed, is `name` (letter case
-// ignored, as the order's lines were matched to their products).
-db::Result<std::optional<db::Row>> productNamed(db::Database& conn, const QString& name)
-{
-    const QString trimmed = platform::trimBlanks(name);
-    if (trimmed.isEmpty())
-        return std::optional<db::Row>();
-    return conn.queryOne(
-        QStringLiteral("SELECT id, isHP FROM product WHERE trim(product) = ? COLLATE NOCASE ORDER BY id LIMIT 1"),
-        {trimmed});
-}
-
-// A stock figure moved in place; no value stays no value.
-db::Status moveStock(db::Database& conn, qint64 productId, const char* column, double change)
-{
-    const QString c = QString::fromLatin1(column);
-    db::Result<int> r = conn.exec(QStringLiteral("UPDATE product SET %1 = %1 + ? WHERE id = ?").arg(c),
-                                  {change, productId});
-    return r.status();
-}
-
 struct LineTotals {
     double quantityChange = 0;
-    double deliveredAmount = 0;
     double closingAmount = 0;
-    double owedChange = 0;
-    double delivered = 0;
 };
 
-db::Status closeRow(db::Database& conn, const ClosingRow& row, const QString& storedName, LineTotals& totals)
+// Writes what happened on a row into its own order line: a quantity
+// delivered other than the ordered one replaces it (with its amount), so
+// that the line says what left stock.
+db::Status closeRow(db::Database& conn, const ClosingRow& row, LineTotals& totals)
 {
     const double ordered = number(row.num).value_or(0);
     if (ordered < 0)
         return {};
-    // A row whose product box no longer names its line writes nothing.
-    if (platform::trimBlanks(row.product).compare(platform::trimBlanks(storedName), Qt::CaseInsensitive) != 0)
-        return {};
     const double delivered = *number(row.Snum);
-    const double price = number(row.Price).value_or(0);
+    const double price = *number(row.Price);
     const double returned = *numberOrBlank(row.HpNum);
     const double refund = money(*numberOrBlank(row.TC));
 
     db::FieldValues fields = {{QStringLiteral("Hpnum"), returned}};
-    if (whole(ordered) != whole(delivered)) {
+    if (platform::roundHalfEven(delivered - ordered, 6) != 0) {
         fields.append({QStringLiteral("unitprice"), price * delivered});
         fields.append({QStringLiteral("num"), delivered});
         totals.quantityChange += delivered - ordered;
     }
-    totals.deliveredAmount += price * delivered;
     fields.append({QStringLiteral("Hpname"), row.HP});
     fields.append({QStringLiteral("SalTc"), money(*numberOrBlank(row.SalTC))});
     fields.append({QStringLiteral("Tc"), refund});
     totals.closingAmount += price * delivered - refund;
-    totals.delivered += delivered;
-    if (db::Status s = db::updateRowsWhole(conn, QStringLiteral("SalesMX"), fields, QStringLiteral("rowid = ?"), {row.line}); !s)
-        return s;
-
-    // Nothing delivered on the row moves no stock, whatever empties it shows.
-    if (delivered == 0)
-        return {};
-    db::Result<std::optional<db::Row>> goods = productNamed(conn, row.product);
-    if (!goods)
-        return goods.error();
-    if (goods->has_value()) {
-        if (db::Status s = moveStock(conn, (**goods).toInt(u"id"), "kcl", -delivered); !s)
-            return s;
-    }
-    db::Result<std::optional<db::Row>> kind = productNamed(conn, row.HP);
-    if (!kind)
-        return kind.error();
-    if (kind->has_value() && (**kind).text(u"isHP") == QLatin1String("1")) {
-        if (db::Status s = moveStock(conn, (**kind).toInt(u"id"), "KPS", returned); !s)
-            return s;
-        totals.owedChange += whole(delivered) - whole(returned);
-    }
-    return {};
+    return db::updateRowsWhole(conn, QStringLiteral("SalesMX"), fields, QStringLiteral("rowid = ?"), {row.line});
 }
 
-db::Status moveCustomer(db::Database& conn, const QString& customerNo, const Closing& c, const LineTotals& totals)
+// The deposit taken at the door: money and cylinders on deposit, the
+// cylinders no longer owed. It is no part of the order's own effect.
+db::Status takeDeposit(db::Database& conn, const QString& customerNo, const Closing& c)
 {
+    const double money = *numberOrBlank(c.SYJ);
+    const double cylinders = *numberOrBlank(c.YTS);
+    if (money == 0 && cylinders == 0)
+        return {};
     db::Result<std::optional<db::Row>> found = conn.queryOne(
-        QStringLiteral("SELECT KH_ID, KH_QK, KH_WSSP, KH_zhye, KH_QT, KH_YJ, KH_YTSL, KH_ZJE, KH_ZSL FROM company "
-                       "WHERE KH_NO = ? ORDER BY KH_ID LIMIT 1"),
+        QStringLiteral("SELECT KH_ID, KH_QT, KH_YJ, KH_YTSL FROM company WHERE KH_NO = ? ORDER BY KH_ID LIMIT 1"),
         {customerNo});
     if (!found)
         return found.error();
     if (!found->has_value())
         return {};  // no card with the order's number: the order still closes
     const db::Row& customer = **found;
-    const double received = money(*number(c.SK));
-    const double tickets = *numberOrBlank(c.sp);
-    const double depositCylinders = *numberOrBlank(c.YTS);
-
     db::FieldValues fields;
-    if (c.method == kTicketMethod) {
-        if (received <= 0)
-            moveBalance(fields, customer, "KH_WSSP", -tickets);
-    } else if (c.method == kMonthlyMethod || c.method == kSignedMethod) {
-        moveBalance(fields, customer, "KH_QK", totals.deliveredAmount - received);
-    } else if (c.method == kStoredValueMethod) {
-        moveBalance(fields, customer, "KH_zhye", -(totals.deliveredAmount - received));
-    } else {
-        moveBalance(fields, customer, "KH_QK", totals.closingAmount - received);
-    }
-    moveBalance(fields, customer, "KH_QT", totals.owedChange - depositCylinders);
-    moveBalance(fields, customer, "KH_YJ", *numberOrBlank(c.SYJ));
-    moveBalance(fields, customer, "KH_YTSL", depositCylinders);
-    moveBalance(fields, customer, "KH_ZJE", received * c.pointsRate);
-    moveBalance(fields, customer, "KH_ZSL", totals.delivered);
+    moveBalance(fields, customer, "KH_QT", -cylinders);
+    moveBalance(fields, customer, "KH_YJ", money);
+    moveBalance(fields, customer, "KH_YTSL", cylinders);
     if (fields.isEmpty())
         return {};
-    return db::updateRowsWhole(conn, QStringLiteral("company"), fields, QStringLiteral("KH_ID = ?"), {customer.toInt(u"KH_ID")});
+    return db::updateRowsWhole(conn, QStringLiteral("company"), fields, QStringLiteral("KH_ID = ?"),
+                               {customer.toInt(u"KH_ID")});
 }
 
 db::Status writeHeader(db::Database& conn, const db::Row& order, const Closing& c, const LineTotals& totals)
@@ -282,7 +221,8 @@ db::Result<std::optional<OpenOrder>> readOrderToClose(db::Database& conn, qint64
         line.price = storedNumberText(l, u"price");
         line.num = storedNumberText(l, u"num");
         line.returnedKind = l.text(u"Hpname").isEmpty() ? line.productname : l.text(u"Hpname");
-        line.returnedCount = l.text(u"isHP") == QLatin1String("0") ? QStringLiteral("0") : line.num;
+        // Only a product marked returnable brings its empties back.
+        line.returnedCount = l.text(u"isHP") == QLatin1String("1") ? line.num : QStringLiteral("0");
         order.lines.append(line);
     }
     return std::optional<OpenOrder>(order);
@@ -369,8 +309,14 @@ std::optional<QString> closingRefusal(const Closing& c)
     for (int i = 0; i < c.rows.size(); ++i) {
         const ClosingRow& r = c.rows[i];
         const QString place = QStringLiteral("第%1行").arg(i + 1);
+        // A row settles the line it was opened on, never another product.
+        if (platform::trimBlanks(r.product).compare(platform::trimBlanks(r.lineProduct), Qt::CaseInsensitive) != 0)
+            return place + QStringLiteral("商品与订单不符，回单不能更改商品");
         if (!number(r.Snum))
             return place + QStringLiteral("实送数非法");
+        // A row with no price would leave stock and bill nothing.
+        if (!number(r.Price))
+            return place + QStringLiteral("单价非法");
         const std::pair<const QString*, const char*> boxes[] = {
             {&r.HpNum, "回瓶数非法"}, {&r.SalTC, "提成非法"}, {&r.TC, "退残非法"}};
         for (const auto& [text, message] : boxes) {
@@ -423,18 +369,24 @@ ClosingResult closeOrder(db::Database& conn, const Closing& c)
             return outcome(ClosingOutcome::OrderChanged);
     }
 
+    db::Result<orders::OrderEffect> before = orders::orderEffect(conn, c.orderId, c.pointsRate);
+    if (!before)
+        return failed(before.error());
     LineTotals totals;
     for (const ClosingRow& row : c.rows) {
-        if (db::Status s = closeRow(conn, row, lines.value(row.line).text(u"productname"), totals); !s)
+        if (db::Status s = closeRow(conn, row, totals); !s)
             return failed(s.error());
     }
     step(u"lines");
-    if (db::Status s = moveCustomer(conn, order.text(u"KH_NO"), c, totals); !s)
-        return failed(s.error());
-    step(u"customer");
     if (db::Status s = writeHeader(conn, order, c, totals); !s)
         return failed(s.error());
     step(u"order");
+    // Stock and the customer's figures follow the order as now stored.
+    if (db::Result<orders::OrderEffect> moved = orders::settleOrder(conn, c.orderId, c.pointsRate, *before); !moved)
+        return failed(moved.error());
+    if (db::Status s = takeDeposit(conn, order.text(u"KH_NO"), c); !s)
+        return failed(s.error());
+    step(u"customer");
     if (db::Status s = tx.commit(); !s)
         return failed(s.error());
     return outcome(ClosingOutcome::Closed);
@@ -454,21 +406,8 @@ struct BatchOrderResult {
     db::Error error;
 };
 
-db::Result<std::optional<qint64>> productId(db::Database& conn, const QString& name, bool returnableOnly)
-{
-    // Names compared letter for letter, blanks included.
-    db::Result<QVariant> id = conn.scalar(
-        QStringLiteral("SELECT id FROM product WHERE product = ? COLLATE BINARY") + (returnableOnly ? QStringLiteral(" AND isHP = '1'") : QString())
-            + QStringLiteral(" ORDER BY id LIMIT 1"),
-        {name});
-    if (!id)
-        return id.error();
-    return id->isValid() ? std::optional<qint64>(id->toLongLong()) : std::nullopt;
-}
-
-// Every ordered unit delivered and every returnable unit's empty back: the
-// full stock falls by the ordered quantity, the empties of a returnable
-// product rise by it. Returns the order's returnable units.
+// Every ordered unit delivered and every returnable unit's empty back, on
+// each line. Returns the order's returnable units.
 db::Result<double> closeBatchLines(db::Database& conn, const QVariant& indexflag)
 {
     db::Result<QList<db::Row>> lines = conn.query(
@@ -481,22 +420,11 @@ db::Result<double> closeBatchLines(db::Database& conn, const QVariant& indexflag
         const QString name = line.text(u"productname");
         double returned = 0;
         if (!line.isNull(u"num")) {
-            const double num = line.toDouble(u"num");
-            db::Result<std::optional<qint64>> goods = productId(conn, name, false);
-            if (!goods)
-                return goods.error();
-            if (*goods) {
-                if (db::Status s = moveStock(conn, **goods, "kcl", -num); !s)
-                    return s.error();
-            }
-            db::Result<std::optional<qint64>> returnable = productId(conn, name, true);
+            db::Result<bool> returnable = orders::isReturnable(conn, name);
             if (!returnable)
                 return returnable.error();
-            if (*returnable) {
-                if (db::Status s = moveStock(conn, **returnable, "KPS", num); !s)
-                    return s.error();
-                returned = num;
-            }
+            if (*returnable)
+                returned = line.toDouble(u"num");
         }
         empties += returned;
         db::FieldValues fields = {
@@ -504,14 +432,14 @@ db::Result<double> closeBatchLines(db::Database& conn, const QVariant& indexflag
         if (!line.isNull(u"price") && !line.isNull(u"num"))
             fields.append({QStringLiteral("unitprice"), line.toDouble(u"price") * line.toDouble(u"num")});
         if (db::Status s = db::updateRowsWhole(conn, QStringLiteral("SalesMX"), fields, QStringLiteral("rowid = ?"),
-                                  {line.toInt(u"line")});
+                                               {line.toInt(u"line")});
             !s)
             return s.error();
     }
     return empties;
 }
 
-BatchOrderResult closeOneOfBatch(db::Database& conn, const BatchOrder& ticked, double pointsRate)
+BatchOrderResult closeOneOfBatch(db::Database& conn, qint64 id, double pointsRate)
 {
     BatchOrderResult out;
     auto fail = [&out](const db::Error& e) {
@@ -523,8 +451,7 @@ BatchOrderResult closeOneOfBatch(db::Database& conn, const BatchOrder& ticked, d
     if (!tx.ok())
         return fail(tx.status().error());
     db::Result<std::optional<db::Row>> found = conn.queryOne(
-        QStringLiteral("SELECT Odstate, indexflag, TotalNum, totlemoney, Sal_SKFS FROM Sales WHERE Sal_ID = ?"),
-        {ticked.id});
+        QStringLiteral("SELECT Odstate, indexflag, KH_NO, totlemoney, Sal_SKFS FROM Sales WHERE Sal_ID = ?"), {id});
     if (!found)
         return fail(found.error());
     // A ticked order that is gone ends the run as a closed one does.
@@ -533,43 +460,22 @@ BatchOrderResult closeOneOfBatch(db::Database& conn, const BatchOrder& ticked, d
         return out;
     }
     const db::Row order = **found;
+    db::Result<orders::OrderEffect> before = orders::orderEffect(conn, id, pointsRate);
+    if (!before)
+        return fail(before.error());
     db::Result<double> empties = closeBatchLines(conn, order.value(u"indexflag"));
     if (!empties)
         return fail(empties.error());
     step(u"lines");
 
-    const double total = order.toDouble(u"totlemoney", 0);
+    // Paid by the customer's method of today; without a card the order
+    // keeps the method it was taken with.
     db::Result<std::optional<db::Row>> customer = conn.queryOne(
-        QStringLiteral("SELECT KH_ID, KH_SKFS, KH_QK, KH_WSSP, KH_QP, KH_zhye, KH_ZJE, KH_ZSL FROM company "
-                       "WHERE KH_NO = ? ORDER BY KH_ID LIMIT 1"),
-        {ticked.customerNo});
+        QStringLiteral("SELECT KH_SKFS FROM company WHERE KH_NO = ? ORDER BY KH_ID LIMIT 1"), {order.value(u"KH_NO")});
     if (!customer)
         return fail(customer.error());
-    // Without a card the order keeps the method it was taken with.
-    QString method = order.text(u"Sal_SKFS");
-    if (customer->has_value()) {
-        const db::Row& c = **customer;
-        method = c.text(u"KH_SKFS");
-        db::FieldValues fields;
-        moveBalance(fields, c, "KH_ZJE", total * pointsRate);
-        moveBalance(fields, c, "KH_ZSL", order.toDouble(u"TotalNum", 0));
-        if (method == kTicketMethod) {
-            moveBalance(fields, c, "KH_WSSP", -*empties);
-            moveBalance(fields, c, "KH_QP", -*empties);
-        } else if (method == kMonthlyMethod || method == kSignedMethod) {
-            moveBalance(fields, c, "KH_QK", total);
-        } else if (method == kStoredValueMethod) {
-            moveBalance(fields, c, "KH_zhye", -total);
-        }
-        if (!fields.isEmpty()) {
-            if (db::Status s = db::updateRowsWhole(conn, QStringLiteral("company"), fields, QStringLiteral("KH_ID = ?"),
-                                      {c.toInt(u"KH_ID")});
-                !s)
-                return fail(s.error());
-        }
-    }
-    step(u"customer");
-
+    const QString method = customer->has_value() ? (**customer).text(u"KH_SKFS") : order.text(u"Sal_SKFS");
+    const double total = order.toDouble(u"totlemoney", 0);
     const bool paysAtOnce = method != kTicketMethod && method != kMonthlyMethod && method != kSignedMethod
                             && method != kStoredValueMethod;
     db::FieldValues header = {
@@ -581,9 +487,13 @@ BatchOrderResult closeOneOfBatch(db::Database& conn, const BatchOrder& ticked, d
     };
     if (method == kTicketMethod)
         header.append({QStringLiteral("SP"), *empties});
-    if (db::Status s = db::updateRowsWhole(conn, QStringLiteral("Sales"), header, QStringLiteral("Sal_ID = ?"), {ticked.id}); !s)
+    if (db::Status s = db::updateRowsWhole(conn, QStringLiteral("Sales"), header, QStringLiteral("Sal_ID = ?"), {id});
+        !s)
         return fail(s.error());
     step(u"order");
+    if (db::Result<orders::OrderEffect> moved = orders::settleOrder(conn, id, pointsRate, *before); !moved)
+        return fail(moved.error());
+    step(u"customer");
     if (db::Status s = tx.commit(); !s)
         return fail(s.error());
     out.step = BatchStep::Closed;
@@ -595,18 +505,18 @@ BatchOrderResult closeOneOfBatch(db::Database& conn, const BatchOrder& ticked, d
 
 } // namespace
 
-BatchResult closeBatch(db::Database& conn, const QList<BatchOrder>& orders, double pointsRate)
+BatchResult closeBatch(db::Database& conn, const QList<qint64>& orders, double pointsRate)
 {
     BatchResult result;
-    for (const BatchOrder& ticked : orders) {
-        const BatchOrderResult one = closeOneOfBatch(conn, ticked, pointsRate);
+    for (const qint64 id : orders) {
+        const BatchOrderResult one = closeOneOfBatch(conn, id, pointsRate);
         if (one.step == BatchStep::Stop) {
             result.stoppedAtClosedOrder = true;
             break;
         }
         if (one.step == BatchStep::Failed) {
             result.error = one.error;
-            result.failedOrder = ticked.id;
+            result.failedOrder = id;
             break;
         }
         ++result.closed;

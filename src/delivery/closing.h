@@ -130,19 +130,15 @@ struct ClosingResult {
     db::Error error;
 };
 
-// Settles the order: state closed, its lines rewritten from their rows, the
-// delivered goods out of full stock and the returned empties of returnable
-// products into empties, the customer's balances moved by the payment
-// method, and the order's totals, delivery person and remark updated.
+// Settles the order: state closed, its lines rewritten from their rows (a
+// quantity delivered other than the ordered one replaces it), the order's
+// total (the closing amount, refunds taken off), received money, empties,
+// tickets, method, delivery person and remark updated; then stock and the
+// customer's figures move by what the closed order does less what the open
+// one did, and the deposit taken goes onto the customer's card.
 ClosingResult closeOrder(db::Database& conn, const Closing& closing);
 
 // ---- Batch closing -------------------------------------------------------
-
-// A ticked order: its key and the customer number its grid row shows.
-struct BatchOrder {
-    qint64 id = 0;
-    QString customerNo;
-};
 
 struct BatchResult {
     int closed = 0;
@@ -154,11 +150,12 @@ struct BatchResult {
     qint64 failedOrder = 0;
 };
 
-// Closes the orders in turn, each as delivered exactly as ordered with
-// every returnable unit's empty back, paid by its customer's current
+// Closes the orders (by key) in turn, each as delivered exactly as ordered
+// with every returnable unit's empty back, paid by its customer's current
 // method; stops at the first order that is closed already or gone, or that
-// the database refuses. Each order is one transaction.
-BatchResult closeBatch(db::Database& conn, const QList<BatchOrder>& orders, double pointsRate);
+// the database refuses. Each order is one transaction, stock and the
+// customer's figures moving by what the closed order does less what it did.
+BatchResult closeBatch(db::Database& conn, const QList<qint64>& orders, double pointsRate);
 
 // "批量回单完成，总收款：￥<money>  总回桶：<empties>  总收票：<tickets>".
 QString batchSummary(const BatchResult& result);

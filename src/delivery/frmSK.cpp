@@ -187,7 +187,8 @@ void frmSK::addRow()
                                                                            : &TC;
         auto* edit = new QLineEdit(m_lineArea);
         place(edit, c, kBoxHeight, boxes->isEmpty() ? nullptr : boxes->last());
-        edit->setReadOnly(boxes == &description || boxes == &Price || boxes == &num);
+        // A row settles the order line it was opened on: its product stays.
+        edit->setReadOnly(boxes == &product || boxes == &description || boxes == &Price || boxes == &num);
         boxes->append(edit);
         if (boxes == &Snum)
             connect(edit, &QLineEdit::textChanged, this, [this, k] { Snum_Change(k); });

@@ -2,6 +2,7 @@
 
 #include "db/writer.h"
 #include "delivery/closing.h"
+#include "orders/ledger.h"
 #include "platform/numtext.h"
 
 namespace delivery {
@@ -180,6 +181,9 @@ ReturnResult saveReturn(db::Database& conn, const SalesReturn& r)
     if (order.toInt(u"Odstate", 0) == 2)
         return outcome(ReturnOutcome::Closed);
     const QVariant indexflag = order.value(u"indexflag");
+    db::Result<orders::OrderEffect> before = orders::orderEffect(conn, r.orderId, r.pointsRate);
+    if (!before)
+        return failed(before.error());
 
     if (db::Status s = insert(conn, QStringLiteral("BackStore"),
                               {{QStringLiteral("单号"), r.orderNumber},
@@ -211,7 +215,7 @@ ReturnResult saveReturn(db::Database& conn, const SalesReturn& r)
         // The row's own line, lowered once; a line changed away meanwhile
         // is left as it is.
         db::Result<std::optional<db::Row>> line = conn.queryOne(
-            QStringLiteral("SELECT num FROM SalesMX WHERE rowid = ? AND indexflag = ?"), {row.line, indexflag});
+            QStringLiteral("SELECT num, price FROM SalesMX WHERE rowid = ? AND indexflag = ?"), {row.line, indexflag});
         if (!line)
             return failed(line.error());
         if (!line->has_value())
@@ -224,11 +228,21 @@ ReturnResult saveReturn(db::Database& conn, const SalesReturn& r)
             tooMany.product = row.product;
             return tooMany;
         }
-        db::Result<int> changed =
-            isZero(left) ? conn.exec(QStringLiteral("DELETE FROM SalesMX WHERE rowid = ?"), {row.line})
-                         : conn.exec(QStringLiteral("UPDATE SalesMX SET num = ? WHERE rowid = ?"), {left, row.line});
-        if (!changed)
-            return failed(changed.error());
+        if (isZero(left)) {
+            if (db::Result<int> removed = conn.exec(QStringLiteral("DELETE FROM SalesMX WHERE rowid = ?"), {row.line});
+                !removed)
+                return failed(removed.error());
+            continue;
+        }
+        // The line's amount follows the quantity left, so that every report
+        // of the lines agrees with the order's total.
+        db::FieldValues lowered = {{QStringLiteral("num"), left}};
+        if (!(*line)->isNull(u"price"))
+            lowered.append({QStringLiteral("unitprice"), money((*line)->toDouble(u"price") * left)});
+        if (db::Status s = db::updateRowsWhole(conn, QStringLiteral("SalesMX"), lowered, QStringLiteral("rowid = ?"),
+                                               {row.line});
+            !s)
+            return failed(s.error());
     }
 
     ReturnResult result;
@@ -251,6 +265,9 @@ ReturnResult saveReturn(db::Database& conn, const SalesReturn& r)
         if (!changed)
             return failed(changed.error());
     }
+    // The order counts for less on its customer's points and quantity.
+    if (db::Result<orders::OrderEffect> moved = orders::settleOrder(conn, r.orderId, r.pointsRate, *before); !moved)
+        return failed(moved.error());
     if (db::Status s = tx.commit(); !s)
         return failed(s.error());
     result.outcome = ReturnOutcome::Saved;

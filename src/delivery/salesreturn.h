@@ -3,12 +3,13 @@
 // the amounts of the returned rows, and the save that records the return
 // and takes the returned quantities off the order and its lines.
 //
-// An order that is not closed has moved no stock and no customer balance
-// yet (closing does that), so a return moves neither: it records itself in
-// BackStore and BackstoreMX and lowers or removes the order and its lines,
-// all in one transaction. Each row of the window is tied to its own order
-// line by the line's row id, so an order holding one product on two lines
-// has each line lowered once.
+// An order that is not closed has moved no stock and no money balance yet
+// (closing does that), so a return moves neither: it records itself in
+// BackStore and BackstoreMX, lowers or removes the order and its lines, and
+// moves the customer's points and quantity bought by what the order then
+// counts for less, all in one transaction. Each row of the window is tied
+// to its own order line by the line's row id, so an order holding one
+// product on two lines has each line lowered once.
 #include "db/database.h"
 
 #include <QList>
@@ -75,6 +76,7 @@ struct SalesReturn {
     QString total;    // the total box
     QString remark;
     QList<ReturnRow> rows;
+    double pointsRate = 0;
 };
 
 enum class ReturnOutcome { Saved, BadTotal, NoCustomer, NotFound, Closed, TooMany, Failed };
@@ -93,10 +95,12 @@ std::optional<ReturnOutcome> checkReturn(const SalesReturn& r);
 // Checks the total and the customer, then in one transaction: the BackStore
 // row, one BackstoreMX row per row returning more than 0 (rounded to whole
 // units), the order's quantity and total lowered (the order and all its
-// lines removed when its total comes to 0) and each returned line lowered by
-// its row's quantity (removed when it comes to 0). An order closed or
-// removed since it was looked up, or a row returning more than its line
-// holds now, is refused with nothing written.
+// lines removed when its total comes to 0), each returned line lowered by
+// its row's quantity with its amount at its unit price times what is left
+// (removed when it comes to 0), and the customer's points and quantity
+// bought moved by the order's change. An order closed or removed since it
+// was looked up, or a row returning more than its line holds now, is
+// refused with nothing written.
 ReturnResult saveReturn(db::Database& conn, const SalesReturn& r);
 
 // The messages of the window.

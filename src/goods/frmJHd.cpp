@@ -320,20 +320,20 @@ void frmJHd::command1_Click()
     purchase.remark = Sal_BZ->text();
     purchase.returned = HT->text();
     purchase.lines = lines();
-    switch (goods::checkPurchase(purchase)) {
-    case goods::PurchaseOutcome::NoSupplier:
-        MsgBox(QStringLiteral("供应商不能为空"), vbOKOnly);
+    // Every box is checked before anything is written; a refusal names it.
+    if (const goods::PurchaseRefusal check = goods::checkPurchase(purchase);
+        check.outcome != goods::PurchaseOutcome::Saved) {
+        MsgBox(check.message, vbOKOnly);
         return;
-    case goods::PurchaseOutcome::BadReturned:
-        MsgBox(QStringLiteral("回瓶数非法"), vbOKOnly);
-        return;
-    default:
-        break;
     }
     if (!app::OpenConnChecked())
         return;
     const goods::PurchaseResult saved = goods::savePurchase(*app::shared().Conn, purchase, goods::now());
     app::CloseConn();
+    if (saved.outcome == goods::PurchaseOutcome::Refused) {
+        MsgBox(saved.refusal, vbOKOnly);
+        return;
+    }
     if (saved.outcome != goods::PurchaseOutcome::Saved) {
         // Nothing was written: the window keeps the purchase for another try.
         goods::tellFailure(QStringLiteral("进货单未能保存，库存和供应商资料都没有改动。"), saved.error);

@@ -1,8 +1,10 @@
 #include "goods/purchases.h"
 
+#include "db/dates.h"
 #include "db/writer.h"
 #include "platform/numtext.h"
 
+#include <QHash>
 #include <optional>
 
 namespace goods {
@@ -36,6 +38,32 @@ db::Result<QString> freeIndexflag(db::Database& conn, const QDateTime& moment, c
             return flag;
     }
     return db::Error{db::Error::Refused, 0, QStringLiteral("无法生成唯一的进货单标识")};
+}
+
+// The empty line 0 of a purchase without goods: nothing in it to store.
+bool isBlank(const PurchaseLine& line)
+{
+    return line.product.trimmed().isEmpty() && line.price.trimmed().isEmpty() && line.num.trimmed().isEmpty();
+}
+
+// A blank box stores no value rather than a value its column refuses.
+QVariant boxValue(const QString& text)
+{
+    return text.trimmed().isEmpty() ? QVariant() : QVariant(text);
+}
+
+// The boxes of the window by the columns they are stored in.
+QString boxOf(const QString& column)
+{
+    static const QHash<QString, QString> boxes = {
+        {QStringLiteral("JHD_NO"), QStringLiteral("NO")},         {QStringLiteral("GYS_MC"), QStringLiteral("供应商")},
+        {QStringLiteral("JHD_DATE"), QStringLiteral("日 期")},    {QStringLiteral("JHD_JE"), QStringLiteral("总金额")},
+        {QStringLiteral("JHD_SKJE"), QStringLiteral("付款金额")}, {QStringLiteral("JHD_BZ"), QStringLiteral("备 注")},
+        {QStringLiteral("JHD_HP"), QStringLiteral("回 瓶")},      {QStringLiteral("productname"), QStringLiteral("商品名称")},
+        {QStringLiteral("price"), QStringLiteral("单价")},        {QStringLiteral("num"), QStringLiteral("数量")},
+        {QStringLiteral("unitprice"), QStringLiteral("小计")},    {QStringLiteral("Hpnum"), QStringLiteral("回瓶数")},
+    };
+    return boxes.value(column, column);
 }
 
 struct StockMove {
@@ -150,20 +178,35 @@ QString returnedEmptiesSum(const QList<PurchaseLine>& lines)
     return platform::numText(sum);
 }
 
-PurchaseOutcome checkPurchase(const Purchase& purchase)
+PurchaseRefusal checkPurchase(const Purchase& purchase)
 {
     if (purchase.supplier.trimmed().isEmpty())
-        return PurchaseOutcome::NoSupplier;
+        return {PurchaseOutcome::NoSupplier, QStringLiteral("供应商不能为空")};
     if (!platform::parseNumber(purchase.returned))
-        return PurchaseOutcome::BadReturned;
-    return PurchaseOutcome::Saved;
+        return {PurchaseOutcome::BadReturned, QStringLiteral("回瓶数非法")};
+    // A purchase the reports cannot find, or whose money is not what the
+    // boxes show, is not stored.
+    if (!db::parseDay(purchase.date))
+        return {PurchaseOutcome::Refused, QStringLiteral("日期非法")};
+    if (!number(purchase.total))
+        return {PurchaseOutcome::Refused, QStringLiteral("总金额非法")};
+    if (!number(purchase.paid))
+        return {PurchaseOutcome::Refused, QStringLiteral("付款金额非法")};
+    const int listed = lineListLength(purchase.lines);
+    for (int i = 0; i < listed; ++i) {
+        if (!isBlank(purchase.lines[i]) && !number(purchase.lines[i].amount))
+            return {PurchaseOutcome::Refused, QStringLiteral("第%1行小计非法").arg(i + 1)};
+    }
+    return {};
 }
 
 PurchaseResult savePurchase(db::Database& conn, const Purchase& purchase, const QDateTime& moment,
                             const FiveDigitDraw& draw)
 {
     PurchaseResult result;
-    result.outcome = checkPurchase(purchase);
+    const PurchaseRefusal check = checkPurchase(purchase);
+    result.outcome = check.outcome;
+    result.refusal = check.message;
     if (result.outcome != PurchaseOutcome::Saved)
         return result;
     const double returnedHeader = *platform::parseNumber(purchase.returned);
@@ -195,6 +238,9 @@ PurchaseResult savePurchase(db::Database& conn, const Purchase& purchase, const 
                                                        });
     if (!header)
         return fail(header.error());
+    QStringList refused;
+    for (const QString& column : header->refused)
+        refused.append(boxOf(column));
 
     StockMove move;
     const int listed = lineListLength(purchase.lines);
@@ -204,17 +250,25 @@ PurchaseResult savePurchase(db::Database& conn, const Purchase& purchase, const 
                                                             {
                                                                 {QStringLiteral("productname"), line.product},
                                                                 {QStringLiteral("GYS_ID"), purchase.supplier},
-                                                                {QStringLiteral("price"), line.price},
-                                                                {QStringLiteral("num"), line.num},
-                                                                {QStringLiteral("unitprice"), line.amount},
-                                                                {QStringLiteral("Hpnum"), line.returned},
+                                                                {QStringLiteral("price"), boxValue(line.price)},
+                                                                {QStringLiteral("num"), boxValue(line.num)},
+                                                                {QStringLiteral("unitprice"), boxValue(line.amount)},
+                                                                {QStringLiteral("Hpnum"), boxValue(line.returned)},
                                                                 {QStringLiteral("JH_DATE"), purchase.date},
                                                                 {QStringLiteral("indexflag"), *flag},
                                                             });
         if (!written)
             return fail(written.error());
+        for (const QString& column : written->refused)
+            refused.append(QStringLiteral("第%1行").arg(i + 1) + boxOf(column));
         if (db::Status s = moveStock(conn, line, move); !s)
             return fail(s.error());
+    }
+    // A value left out would store another purchase than the window shows.
+    if (!refused.isEmpty()) {
+        result.outcome = PurchaseOutcome::Refused;
+        result.refusal = QStringLiteral("以下内容无法保存：") + refused.join(QStringLiteral("、"));
+        return result;
     }
     if (db::Status s = moveSupplier(conn, purchase, move, returnedHeader); !s)
         return fail(s.error());

@@ -59,19 +59,28 @@ struct Purchase {
 
 enum class PurchaseOutcome {
     Saved,
-    NoSupplier,   // the supplier's name is blank
-    BadReturned,  // HT is no number
+    NoSupplier,   // the supplier's name is blank: "供应商不能为空"
+    BadReturned,  // HT is no number: "回瓶数非法"
+    Refused,      // a box holds what the purchase cannot keep
     Failed,       // nothing was written
 };
 
 struct PurchaseResult {
     PurchaseOutcome outcome = PurchaseOutcome::Failed;
+    QString refusal;  // the operator's message for a refusal, naming the box
     QString indexflag;
     db::Error error;
 };
 
-// The two refusals of a save, which need no database: Saved when both pass.
-PurchaseOutcome checkPurchase(const Purchase& purchase);
+// The refusals of a save that need no database, in their order: the
+// supplier, the returned empties, the date, the total, the amount paid and
+// the amount of each listed line that is not blank. Saved (and no message)
+// when all pass.
+struct PurchaseRefusal {
+    PurchaseOutcome outcome = PurchaseOutcome::Saved;
+    QString message;
+};
+PurchaseRefusal checkPurchase(const Purchase& purchase);
 
 // Stores the header in Jhd and the listed lines in JhMX under a new
 // `indexflag` (drawn again while another purchase holds it), adds each
@@ -82,8 +91,8 @@ PurchaseOutcome checkPurchase(const Purchase& purchase);
 // the unpaid amount by total less paid (only for "现金" and "月结"), the
 // accumulated purchases by the total and the total quantity by the lines'
 // quantities. A stored figure with no value counts as 0. A value a column
-// cannot hold leaves that column of a purchase row empty, as typing it into
-// the old record did; any failure of the database undoes everything.
+// cannot hold refuses the whole purchase, naming its box; any failure of
+// the database undoes everything.
 PurchaseResult savePurchase(db::Database& conn, const Purchase& purchase, const QDateTime& moment,
                             const FiveDigitDraw& draw = drawFiveDigits);
 

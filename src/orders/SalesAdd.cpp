@@ -686,8 +686,9 @@ void SalesAdd::command1_Click()
     order.address = KH_DZ->currentText();
     order.printOption = Combo1->currentText();
     order.lines = lines();
-    if (const orders::SaveOutcome check = orders::checkNewOrder(order); check != orders::SaveOutcome::Saved) {
-        MsgBox(orders::refusalMessage(check), vbOKOnly);
+    // Every box is checked before anything is written; a refusal names it.
+    if (const orders::OrderRefusal check = orders::checkNewOrder(order); check.outcome != orders::SaveOutcome::Saved) {
+        MsgBox(check.message, vbOKOnly);
         return;
     }
     if (!app::OpenConnChecked())
@@ -702,7 +703,7 @@ void SalesAdd::command1_Click()
         return;
     }
     if (saved.outcome != orders::SaveOutcome::Saved) {
-        MsgBox(orders::refusalMessage(saved.outcome), vbOKOnly);
+        MsgBox(saved.refusal, vbOKOnly);
         return;
     }
     Sal_NO->setText(saved.number);

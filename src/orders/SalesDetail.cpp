@@ -572,7 +572,7 @@ void SalesDetail::command1_Click()
     }
     if (!app::OpenConnChecked())
         return;
-    const orders::ChangeResult result = orders::modifyOrder(*app::shared().Conn, order);
+    const orders::ChangeResult result = orders::modifyOrder(*app::shared().Conn, order, app::shared().PointsRate);
     app::CloseConn();
     if (!told(result, QStringLiteral("订单未能修改，没有写入任何内容。")))
         return;
@@ -589,7 +589,8 @@ void SalesDetail::mommand222_Click()
         return;
     if (!app::OpenConnChecked())
         return;
-    const orders::ChangeResult result = orders::deleteOrder(*app::shared().Conn, LoadedOrderId, goods::now());
+    const orders::ChangeResult result =
+        orders::deleteOrder(*app::shared().Conn, LoadedOrderId, goods::now(), app::shared().PointsRate);
     app::CloseConn();
     if (!told(result, QStringLiteral("订单未能删除，没有改动任何内容。")))
         return;
@@ -603,7 +604,8 @@ void SalesDetail::Image4_Click()
         return;
     if (!app::OpenConnChecked())
         return;
-    const orders::ChangeResult result = orders::changeOrderDate(*app::shared().Conn, LoadedOrderId, Sal_Date->text());
+    const orders::ChangeResult result =
+        orders::changeOrderDate(*app::shared().Conn, LoadedOrderId, Sal_Date->text(), app::shared().PointsRate);
     app::CloseConn();
     if (!told(result, QStringLiteral("订单日期未能更改。")))
         return;

@@ -2,28 +2,16 @@
 
 #include "db/dates.h"
 #include "db/writer.h"
+#include "orders/ledger.h"
 #include "orders/orderentry.h"
 #include "platform/numtext.h"
 #include "platform/textwidth.h"
 
 #include <QHash>
-#include <QPair>
-#include <cmath>
 
 namespace orders {
 
 namespace {
-
-const QString kTicketMethod = QStringLiteral("气票");
-const QString kStoredValueMethod = QStringLiteral("储值");
-
-// The methods whose unpaid part of an order is the customer's arrears.
-bool arrearsMethod(const QString& method)
-{
-    static const QStringList methods = {QStringLiteral("现金"), QStringLiteral("月结"), QStringLiteral("微信"),
-                                        QStringLiteral("支付宝"), QStringLiteral("签单")};
-    return methods.contains(method);
-}
 
 bool blankOrNumber(const QString& text)
 {
@@ -36,25 +24,10 @@ double valueOf(const QString& text)
     return platform::parseNumber(text).value_or(0);
 }
 
-// An order date: a day, with or without its time. A time alone would put
-// the order on the zero date, out of every list.
-std::optional<QDateTime> orderDate(const QString& text)
-{
-    const std::optional<QDateTime> parsed = db::parseDateTime(text);
-    if (!parsed || parsed->date() == QDate(1899, 12, 30))
-        return std::nullopt;
-    return parsed;
-}
-
 QVariant numberOrNull(const QString& text)
 {
     const std::optional<double> n = platform::parseNumber(text);
     return n ? QVariant(*n) : QVariant();
-}
-
-bool isZero(double value)
-{
-    return platform::roundHalfEven(value, 4) == 0;
 }
 
 // A line whose price and quantity are both 0 is not part of the order.
@@ -71,13 +44,12 @@ db::Error refusedError(const QStringList& columns)
 struct Customer {
     qint64 key = 0;   // KH_ID
     QVariant number;  // KH_NO as stored
-    QString method;   // KH_SKFS
 };
 
 db::Result<std::optional<Customer>> customerWhere(db::Database& conn, const QString& condition, const QVariant& value)
 {
     db::Result<std::optional<db::Row>> found = conn.queryOne(
-        QStringLiteral("SELECT KH_ID, KH_NO, KH_SKFS FROM company WHERE %1 ORDER BY KH_ID LIMIT 1").arg(condition),
+        QStringLiteral("SELECT KH_ID, KH_NO FROM company WHERE %1 ORDER BY KH_ID LIMIT 1").arg(condition),
         {value});
     if (!found)
         return found.error();
@@ -85,124 +57,13 @@ db::Result<std::optional<Customer>> customerWhere(db::Database& conn, const QStr
         return std::optional<Customer>();
     const db::Row& row = **found;
     return std::optional<Customer>(
-        Customer{row.toInt(u"KH_ID"), row.value(u"KH_NO"), row.text(u"KH_SKFS")});
+        Customer{row.toInt(u"KH_ID"), row.value(u"KH_NO")});
 }
 
 // The customer of an order: the first card with its customer number.
 db::Result<std::optional<Customer>> customerOfOrder(db::Database& conn, const QVariant& customerNumber)
 {
     return customerWhere(conn, QStringLiteral("KH_NO = ?"), customerNumber);
-}
-
-// Whether a product of this name (blanks around it ignored) is returnable.
-db::Result<bool> isReturnable(db::Database& conn, const QString& product)
-{
-    db::Result<QVariant> found = conn.scalar(
-        QStringLiteral("SELECT 1 FROM product WHERE TRIM(product) = TRIM(?) AND isHP = '1' LIMIT 1"), {product});
-    if (!found)
-        return found.error();
-    return found->isValid();
-}
-
-// Full stock and, for a returnable product, empties of every product of
-// this name; an empty figure counts as 0.
-db::Status moveStock(db::Database& conn, const QString& product, double full, double empties)
-{
-    return conn
-        .exec(QStringLiteral("UPDATE product SET kcl = COALESCE(kcl, 0) + ?, "
-                             "KPS = CASE WHEN isHP = '1' THEN COALESCE(KPS, 0) + ? ELSE KPS END "
-                             "WHERE TRIM(product) = TRIM(?)"),
-              {full, empties, product})
-        .status();
-}
-
-// A change of some of the customer's figures, by column.
-using Moves = QList<QPair<QString, double>>;
-
-// Adds the moves to the customer's figures (an empty figure counting as
-// 0), each written as its column holds it, and the safety check date when
-// one is given.
-db::Status moveBalances(db::Database& conn, qint64 customer, const Moves& moves,
-                        const std::optional<QString>& safetyCheckDate = std::nullopt)
-{
-    Moves changed;
-    for (const auto& move : moves) {
-        if (!isZero(move.second))
-            changed.append(move);
-    }
-    db::FieldValues fields;
-    if (!changed.isEmpty()) {
-        QStringList columns;
-        for (const auto& move : changed)
-            columns.append(move.first);
-        db::Result<std::optional<db::Row>> now = conn.queryOne(
-            QStringLiteral("SELECT %1 FROM company WHERE KH_ID = ?").arg(columns.join(QStringLiteral(", "))),
-            {customer});
-        if (!now)
-            return now.error();
-        if (!now->has_value())
-            return {};
-        for (const auto& [column, delta] : changed)
-            fields.append({column, (*now)->toDouble(column, 0) + delta});
-    }
-    if (safetyCheckDate)
-        fields.append({QStringLiteral("KH_ZJXJ"), *safetyCheckDate});
-    if (fields.isEmpty())
-        return {};
-    db::Result<db::WriteResult> written =
-        db::updateRows(conn, QStringLiteral("company"), fields, QStringLiteral("KH_ID = ?"), {customer});
-    if (!written)
-        return written.error();
-    if (!written->refused.isEmpty())
-        return refusedError(written->refused);
-    return {};
-}
-
-// What an order counts for on its customer, as the modify moves it.
-struct OrderFigures {
-    double total = 0;
-    double unpaid = 0;
-    double quantity = 0;
-    double tickets = 0;
-    double owedCylinders = 0;
-    bool closed = false;
-};
-
-// The order's share of the customer's figures: points and quantity bought
-// for any order, owed cylinders and the money by the customer's payment
-// method for a closed one. Always the same columns in the same order.
-Moves shareOf(const OrderFigures& f, const QString& method)
-{
-    const bool arrears = f.closed && arrearsMethod(method);
-    const bool tickets = f.closed && method == kTicketMethod;
-    return {
-        {QStringLiteral("KH_ZJE"), f.total},
-        {QStringLiteral("KH_ZSL"), f.quantity},
-        {QStringLiteral("KH_QT"), f.closed ? f.owedCylinders : 0},
-        {QStringLiteral("KH_QK"), arrears ? f.unpaid : 0},
-        {QStringLiteral("KH_WSSP"), tickets ? -f.tickets : 0},
-        {QStringLiteral("KH_QP"), tickets ? f.quantity - f.tickets : 0},
-    };
-}
-
-Moves difference(const Moves& after, const Moves& before)
-{
-    Moves out = after;
-    for (int i = 0; i < out.size(); ++i)
-        out[i].second -= before.at(i).second;
-    return out;
-}
-
-Moves negated(Moves moves)
-{
-    for (auto& move : moves)
-        move.second = -move.second;
-    return moves;
-}
-
-bool isMoneyColumn(const QString& column)
-{
-    return column == QLatin1String("KH_QK") || column == QLatin1String("KH_WSSP") || column == QLatin1String("KH_QP");
 }
 
 ChangeResult fail(const db::Error& error)
@@ -287,7 +148,7 @@ ChangeOutcome checkModifiedOrder(const ModifiedOrder& order)
         return ChangeOutcome::BadReceived;
     if (!blankOrNumber(order.tickets))
         return ChangeOutcome::BadTickets;
-    if (!orderDate(order.date))
+    if (!db::parseDay(order.date))
         return ChangeOutcome::BadDate;
     const int listed = listedLineCount(order.lines);
     for (int i = 0; i < listed; ++i) {
@@ -304,7 +165,7 @@ ChangeOutcome checkModifiedOrder(const ModifiedOrder& order)
 
 namespace {
 
-ChangeResult writeBack(db::Database& conn, const ModifiedOrder& order, const db::Row& h)
+ChangeResult writeBack(db::Database& conn, const ModifiedOrder& order, double pointsRate, const db::Row& h)
 {
     const QVariant flag = h.value(u"indexflag");
 
@@ -318,52 +179,29 @@ ChangeResult writeBack(db::Database& conn, const ModifiedOrder& order, const db:
     if (!chosenRead->has_value())
         return fail(ChangeOutcome::NoSuchCustomer);
     const Customer chosen = **chosenRead;
-    db::Result<std::optional<Customer>> previousRead = customerOfOrder(conn, h.value(u"KH_NO"));
-    if (!previousRead)
-        return fail(previousRead.error());
-    const std::optional<Customer> previous = *previousRead;
+    db::Result<OrderEffect> before = orderEffect(conn, order.orderId, pointsRate);
+    if (!before)
+        return fail(before.error());
 
     const double returnedValue = valueOf(order.returned);
     const double ticketsValue = valueOf(order.tickets);
-    const qint64 stateBefore = h.toInt(u"Odstate", 0);
-    const bool closedBefore = stateBefore == 2;
     // Entering empties or tickets closes the order; nothing reopens it.
     const bool closing = returnedValue > 0 || ticketsValue != 0;
-    const bool closedAfter = closedBefore || closing;
 
-    // The previous lines go back to stock as far as the order had taken
-    // them out, and make way for the window's.
+    // The previous lines make way for the window's, which keep the columns
+    // the window does not show.
     db::Result<QList<db::Row>> previousLines = conn.query(
-        QStringLiteral("SELECT rowid AS rid, productname, num, Hpnum, Hpname, SMX_BZ FROM SalesMX WHERE indexflag = ? "
-                       "ORDER BY rowid"),
-        {flag});
+        QStringLiteral("SELECT rowid AS rid, Hpname, SMX_BZ FROM SalesMX WHERE indexflag = ? ORDER BY rowid"), {flag});
     if (!previousLines)
         return fail(previousLines.error());
-    double previousLineQuantity = 0;
-    double previousOwed = 0;
     QHash<qint64, CarriedColumns> carried;
-    for (const db::Row& row : *previousLines) {
-        const QString product = row.text(u"productname");
-        const double num = row.toDouble(u"num", 0);
-        const double empties = row.toDouble(u"Hpnum", 0);
-        previousLineQuantity += num;
-        db::Result<bool> returnable = isReturnable(conn, product);
-        if (!returnable)
-            return fail(returnable.error());
-        if (*returnable)
-            previousOwed += num - empties;
-        if (closedBefore) {
-            if (db::Status s = moveStock(conn, product, num, -empties); !s)
-                return fail(s.error());
-        }
+    for (const db::Row& row : *previousLines)
         carried.insert(row.toInt(u"rid"), {row.value(u"Hpname"), row.value(u"SMX_BZ")});
-    }
     if (db::Result<int> removed = conn.exec(QStringLiteral("DELETE FROM SalesMX WHERE indexflag = ?"), {flag});
         !removed)
         return fail(removed.error());
 
     double newQuantity = 0;
-    double newOwed = 0;
     const int listed = listedLineCount(order.lines);
     for (int i = 0; i < listed; ++i) {
         const DetailLine& line = order.lines[i];
@@ -391,28 +229,15 @@ ChangeResult writeBack(db::Database& conn, const ModifiedOrder& order, const db:
             return fail(written.error());
         if (!written->refused.isEmpty())
             return fail(refusedError(written->refused));
-        const double num = valueOf(line.num);
-        const double empties = valueOf(line.Hpnum);
-        newQuantity += platform::roundHalfEven(num, 0);
-        db::Result<bool> returnable = isReturnable(conn, line.product);
-        if (!returnable)
-            return fail(returnable.error());
-        if (*returnable)
-            newOwed += num - empties;
-        if (closedAfter) {
-            if (db::Status s = moveStock(conn, line.product, -num, empties); !s)
-                return fail(s.error());
-        }
+        newQuantity += platform::roundHalfEven(valueOf(line.num), 0);
     }
 
-    const double newTotal = platform::roundHalfEven(valueOf(order.total), 4);
-    const double newReceived = platform::roundHalfEven(valueOf(order.received), 4);
     db::FieldValues fields = {
         {QStringLiteral("Sal_NO"), order.number},
         {QStringLiteral("KH_NO"), chosen.number},
         {QStringLiteral("Sal_DATE"), order.date},
-        {QStringLiteral("totlemoney"), newTotal},
-        {QStringLiteral("receivemoney"), newReceived},
+        {QStringLiteral("totlemoney"), platform::roundHalfEven(valueOf(order.total), 4)},
+        {QStringLiteral("receivemoney"), platform::roundHalfEven(valueOf(order.received), 4)},
         {QStringLiteral("description"), order.remark},
         {QStringLiteral("HT"), returnedValue},
         {QStringLiteral("SP"), ticketsValue},
@@ -430,139 +255,87 @@ ChangeResult writeBack(db::Database& conn, const ModifiedOrder& order, const db:
     if (!stored->refused.isEmpty())
         return fail(refusedError(stored->refused));
 
-    // The customer's figures. Empties and tickets count in whole numbers.
-    const double previousTotal = h.toDouble(u"totlemoney", 0);
-    const OrderFigures before{previousTotal,
-                              previousTotal - h.toDouble(u"receivemoney", 0),
-                              h.toDouble(u"TotalNum", 0),
-                              h.toDouble(u"SP", 0),
-                              previousOwed,
-                              closedBefore};
-    const OrderFigures after{newTotal,     newTotal - newReceived, newQuantity, std::floor(ticketsValue),
-                             newOwed,      closedAfter};
-    const std::optional<QString> safetyCheckDate =
-        order.safetyCheck ? std::optional<QString>(order.date) : std::nullopt;
-    if (!previous || previous->key != chosen.key) {
-        // Another customer: the previous one gives the whole share back.
-        if (previous) {
-            if (db::Status s = moveBalances(conn, previous->key, negated(shareOf(before, previous->method))); !s)
-                return fail(s.error());
-        }
-        if (db::Status s = moveBalances(conn, chosen.key, shareOf(after, chosen.method), safetyCheckDate); !s)
+    // Stock and the customers' figures move by what the order as now
+    // stored does less what it did; a change of customer takes the whole
+    // of it off the one and puts it on the other.
+    db::Result<OrderEffect> moved = settleOrder(conn, order.orderId, pointsRate, *before);
+    if (!moved)
+        return fail(moved.error());
+    // The date of the last safety check goes with a change of the customer's figures.
+    if (order.safetyCheck && moved->movesCustomer(chosen.key)) {
+        if (db::Status s = db::updateRowsWhole(conn, QStringLiteral("company"), {{QStringLiteral("KH_ZJXJ"), order.date}},
+                                               QStringLiteral("KH_ID = ?"), {chosen.key});
+            !s)
             return fail(s.error());
-    } else {
-        // The same customer moves only when the order's quantities or its
-        // unpaid part changed (or it was closed now), and the money
-        // balances only with the unpaid part.
-        const double previousReturned = h.toDouble(u"HT", 0);
-        const bool unpaidChanged = !isZero(after.unpaid - before.unpaid);
-        const bool closedNow = closedAfter != closedBefore;
-        const bool moves = closedNow || unpaidChanged
-                           || !isZero((after.quantity - std::floor(returnedValue))
-                                      - (previousLineQuantity - previousReturned))
-                           || !isZero((after.quantity - after.tickets) - (before.quantity - before.tickets));
-        if (moves) {
-            Moves change = difference(shareOf(after, chosen.method), shareOf(before, chosen.method));
-            if (!unpaidChanged && !closedNow) {
-                for (auto& move : change) {
-                    if (isMoneyColumn(move.first))
-                        move.second = 0;
-                }
-            }
-            if (db::Status s = moveBalances(conn, chosen.key, change, safetyCheckDate); !s)
-                return fail(s.error());
-        }
     }
-
     return kDone;
 }
 
 } // namespace
 
-ChangeResult modifyOrder(db::Database& conn, const ModifiedOrder& order)
+ChangeResult modifyOrder(db::Database& conn, const ModifiedOrder& order, double pointsRate)
 {
     if (const ChangeOutcome check = checkModifiedOrder(order); check != ChangeOutcome::Done)
         return fail(check);
-    return inOrderTransaction(conn, order.orderId,
-                              "KH_NO, totlemoney, receivemoney, TotalNum, SP, HT, Odstate, indexflag",
-                              [&conn, &order](const db::Row& h) { return writeBack(conn, order, h); });
+    return inOrderTransaction(conn, order.orderId, "indexflag", [&](const db::Row& h) {
+        return writeBack(conn, order, pointsRate, h);
+    });
 }
 
 namespace {
 
-ChangeResult giveBackAndDelete(db::Database& conn, qint64 orderId, const db::Row& h, const QDateTime& now)
+ChangeResult giveBackAndDelete(db::Database& conn, qint64 orderId, const db::Row& h, const QDateTime& now,
+                               double pointsRate)
 {
     const QVariant flag = h.value(u"indexflag");
 
     // The age counts day boundaries; an order without a readable date is
-    // taken as older than the limit.
+    // taken as older than the limit, whose delete keeps what it did.
     const std::optional<QDateTime> date = db::fromStorage(h.text(u"Sal_DATE"));
     const bool givesBack = date && date->date().daysTo(now.date()) <= kGiveBackDays;
+    OrderEffect before;
     if (givesBack) {
         db::Result<std::optional<Customer>> customer = customerOfOrder(conn, h.value(u"KH_NO"));
         if (!customer)
             return fail(customer.error());
         if (!customer->has_value())
             return fail(ChangeOutcome::CustomerMissing);
-        const bool closed = h.toInt(u"Odstate", 0) == 2;
-        const double total = h.toDouble(u"totlemoney", 0);
-        const double received = h.toDouble(u"receivemoney", 0);
-        const double quantity = h.toDouble(u"TotalNum", 0);
-        Moves moves = {{QStringLiteral("KH_ZJE"), -total}, {QStringLiteral("KH_ZSL"), -quantity}};
-        if (closed) {
-            db::Result<QList<db::Row>> lines = conn.query(
-                QStringLiteral("SELECT productname, num, Hpnum FROM SalesMX WHERE indexflag = ? ORDER BY rowid"),
-                {flag});
-            if (!lines)
-                return fail(lines.error());
-            double returnableQuantity = 0;
-            for (const db::Row& line : *lines) {
-                const QString product = line.text(u"productname");
-                const double num = line.toDouble(u"num", 0);
-                if (db::Status s = moveStock(conn, product, num, -line.toDouble(u"Hpnum", 0)); !s)
-                    return fail(s.error());
-                db::Result<bool> returnable = isReturnable(conn, product);
-                if (!returnable)
-                    return fail(returnable.error());
-                if (*returnable)
-                    returnableQuantity += num;
-            }
-            const QString method = (*customer)->method;
-            if (method == kTicketMethod)
-                moves.append({QStringLiteral("KH_WSSP"), quantity});
-            else if (method == kStoredValueMethod)
-                moves.append({QStringLiteral("KH_zhye"), received});
-            else
-                moves.append({QStringLiteral("KH_QK"), -(total - received)});
-            moves.append({QStringLiteral("KH_QT"), h.toDouble(u"HT", 0) - returnableQuantity});
-        }
-        if (db::Status s = moveBalances(conn, (*customer)->key, moves); !s)
-            return fail(s.error());
+        db::Result<OrderEffect> effect = orderEffect(conn, orderId, pointsRate);
+        if (!effect)
+            return fail(effect.error());
+        before = *effect;
     }
 
     if (db::Result<int> r = conn.exec(QStringLiteral("DELETE FROM Sales WHERE Sal_ID = ?"), {orderId}); !r)
         return fail(r.error());
     if (db::Result<int> r = conn.exec(QStringLiteral("DELETE FROM SalesMX WHERE indexflag = ?"), {flag}); !r)
         return fail(r.error());
+    if (givesBack) {
+        if (db::Result<OrderEffect> moved = settleOrder(conn, orderId, pointsRate, before); !moved)
+            return fail(moved.error());
+    }
     return kDone;
 }
 
 } // namespace
 
-ChangeResult deleteOrder(db::Database& conn, qint64 orderId, const QDateTime& now)
+ChangeResult deleteOrder(db::Database& conn, qint64 orderId, const QDateTime& now, double pointsRate)
 {
-    return inOrderTransaction(
-        conn, orderId, "KH_NO, Sal_DATE, Odstate, indexflag, TotalNum, HT, totlemoney, receivemoney",
-        [&conn, orderId, &now](const db::Row& h) { return giveBackAndDelete(conn, orderId, h, now); });
+    return inOrderTransaction(conn, orderId, "KH_NO, Sal_DATE, indexflag", [&](const db::Row& h) {
+        return giveBackAndDelete(conn, orderId, h, now, pointsRate);
+    });
 }
 
-ChangeResult changeOrderDate(db::Database& conn, qint64 orderId, const QString& date)
+ChangeResult changeOrderDate(db::Database& conn, qint64 orderId, const QString& date, double pointsRate)
 {
-    const std::optional<QDateTime> parsed = orderDate(date);
+    const std::optional<QDateTime> parsed = db::parseDay(date);
     if (!parsed)
         return fail(ChangeOutcome::BadDate);
     const QString stored = db::dateTimeText(*parsed);
     return inOrderTransaction(conn, orderId, "indexflag", [&](const db::Row& h) {
+        db::Result<OrderEffect> before = orderEffect(conn, orderId, pointsRate);
+        if (!before)
+            return fail(before.error());
         if (db::Result<int> r =
                 conn.exec(QStringLiteral("UPDATE Sales SET Sal_DATE = ? WHERE Sal_ID = ?"), {stored, orderId});
             !r)
@@ -572,6 +345,9 @@ ChangeResult changeOrderDate(db::Database& conn, qint64 orderId, const QString& 
                                           {stored, h.value(u"indexflag")});
             !r)
             return fail(r.error());
+        // No figure follows the date; the books are settled all the same.
+        if (db::Result<OrderEffect> moved = settleOrder(conn, orderId, pointsRate, *before); !moved)
+            return fail(moved.error());
         return kDone;
     });
 }

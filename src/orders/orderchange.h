@@ -1,14 +1,9 @@
 #pragma once
-// Changing a saved order: writing the modify-order window back (header,
-// lines, stock and the customer's balances moved by difference), deleting
-// the order with what it did given back, and changing its date. Each runs
-// in one transaction: all of it is written or none.
-//
-// Taking an order moves the customer's points (KH_ZJE) and quantity bought
-// (KH_ZSL) but no stock and no balance; closing it takes the goods out of
-// stock and moves the balances (arrears, owed cylinders, tickets, stored
-// value). So points and quantity follow every order, while stock and
-// balances move only for what a closed order did or does.
+// Changing a saved order: writing the modify-order window back (header
+// and lines), deleting the order, and changing its date. Each runs in one
+// transaction with the move of stock and of the customer's figures that
+// the change makes to what the order does (orders/ledger.h): all of it is
+// written or none.
 #include "db/database.h"
 #include "orders/orderdetail.h"
 
@@ -64,23 +59,22 @@ ChangeOutcome checkModifiedOrder(const ModifiedOrder& order);
 // Writes the window back. The lines are replaced as a whole (a line whose
 // price and quantity are both 0 is dropped), each keeping the columns the
 // window does not show. The order becomes closed when empties or tickets
-// are entered. Stock gives back the previous lines and takes the new ones
-// out as far as the order was closed before and is closed after; the
-// customer's share of the order moves by difference, or, when the customer
-// changed, leaves the previous customer whole and goes to the new one.
-ChangeResult modifyOrder(db::Database& conn, const ModifiedOrder& order);
+// are entered. Stock and the figures of the order's customer (before and
+// after, when it changed) move by what the order now does less what it
+// did, points at `pointsRate`.
+ChangeResult modifyOrder(db::Database& conn, const ModifiedOrder& order, double pointsRate);
 
 // How many days of age an order may have for its delete to give back what
 // it did.
 inline constexpr int kGiveBackDays = 30;
 
 // Deletes the order and its lines. An order of at most 30 days (counted in
-// day boundaries up to `now`) first gives back its points and quantity
-// bought, and, when closed, its balances and stock; such an order whose
-// customer is missing is refused.
-ChangeResult deleteOrder(db::Database& conn, qint64 orderId, const QDateTime& now);
+// day boundaries up to `now`) gives back everything it did to stock and to
+// its customer's figures; such an order whose customer is missing is
+// refused. An older order's rows go and the figures keep what it did.
+ChangeResult deleteOrder(db::Database& conn, qint64 orderId, const QDateTime& now, double pointsRate);
 
 // Stores a new date on the order and on its lines.
-ChangeResult changeOrderDate(db::Database& conn, qint64 orderId, const QString& date);
+ChangeResult changeOrderDate(db::Database& conn, qint64 orderId, const QString& date, double pointsRate);
 
 } // namespace orders

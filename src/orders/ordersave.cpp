@@ -1,8 +1,12 @@
 #include "orders/ordersave.h"
 
+#include "db/dates.h"
 #include "db/writer.h"
+#include "orders/ledger.h"
 #include "platform/numtext.h"
+#include "platform/textwidth.h"
 
+#include <QHash>
 #include <optional>
 
 namespace orders {
@@ -10,6 +14,48 @@ namespace orders {
 namespace {
 
 const QString kUnlistedCaller = QStringLiteral("陌生客户");
+const QString kNoCustomer = QStringLiteral("客户没选定");
+const QString kNoCustomerNumber = QStringLiteral("公司名没指定");
+
+// The empty line 0 of an order without goods: nothing in it to store.
+bool isBlank(const OrderLine& line)
+{
+    return platform::trimBlanks(line.product).isEmpty() && platform::trimBlanks(line.price).isEmpty()
+           && platform::trimBlanks(line.num).isEmpty();
+}
+
+QString lineRefusal(int index)
+{
+    return QStringLiteral("第%1行小计非法").arg(index + 1);
+}
+
+// A blank box stores no value rather than a value its column refuses.
+QVariant boxValue(const QString& text)
+{
+    return platform::trimBlanks(text).isEmpty() ? QVariant() : QVariant(text);
+}
+
+// The boxes of the window by the columns they are stored in.
+QString boxOf(const QString& column)
+{
+    static const QHash<QString, QString> boxes = {
+        {QStringLiteral("Sal_NO"), QStringLiteral("NO")},          {QStringLiteral("Sal_DATE"), QStringLiteral("日 期")},
+        {QStringLiteral("totlemoney"), QStringLiteral("总金额")},  {QStringLiteral("receivemoney"), QStringLiteral("收款金额")},
+        {QStringLiteral("description"), QStringLiteral("备 注")},  {QStringLiteral("Sal_YWY"), QStringLiteral("配送员")},
+        {QStringLiteral("KH_DZ"), QStringLiteral("配送地址")},
+    };
+    return boxes.value(column, column);
+}
+
+QString lineBoxOf(int index, const QString& column)
+{
+    static const QHash<QString, QString> boxes = {
+        {QStringLiteral("productname"), QStringLiteral("商品名称")}, {QStringLiteral("description"), QStringLiteral("规格型号")},
+        {QStringLiteral("price"), QStringLiteral("单价")},           {QStringLiteral("num"), QStringLiteral("数量")},
+        {QStringLiteral("unitprice"), QStringLiteral("小计")},
+    };
+    return QStringLiteral("第%1行").arg(index + 1) + boxes.value(column, column);
+}
 
 // A few draws; a key still taken after them means the draw is broken.
 constexpr int kIndexflagDraws = 50;
@@ -64,51 +110,43 @@ struct LineTexts {
 };
 
 db::Status updateCustomer(db::Database& conn, const db::Row& customer, const NewOrder& order,
-                          const SaveContext& context, const LineTexts& texts, QStringList& refused)
+                          const SaveContext& context, const LineTexts& texts)
 {
     db::FieldValues fields;
-    const std::optional<double> total = platform::parseNumber(order.total);
-    if (total && !customer.isNull(u"KH_ZJE"))
-        fields.append({QStringLiteral("KH_ZJE"), customer.toDouble(u"KH_ZJE")
-                                                     + platform::roundHalfEven(*total, 4) * context.pointsRate});
-    if (!customer.isNull(u"KH_ZSL"))
-        fields.append({QStringLiteral("KH_ZSL"), customer.toDouble(u"KH_ZSL") + texts.quantity});
     fields.append({QStringLiteral("KH_Last"),
                    context.moment.date().toString(QStringLiteral("yyyy-MM-dd")) + texts.summary});
     if (order.safetyCheck)
         fields.append({QStringLiteral("KH_ZJXJ"), order.date});
     if (!customer.isNull(u"KH_SKFS") && customer.text(u"KH_SKFS").trimmed().isEmpty())
         fields.append({QStringLiteral("KH_SKFS"), QStringLiteral("现金")});
-    db::Result<db::WriteResult> written =
-        db::updateRows(conn, QStringLiteral("company"), fields, QStringLiteral("KH_ID = ?"), {customer.value(u"KH_ID")});
-    if (!written)
-        return written.error();
-    refused += written->refused;
-    return {};
+    return db::updateRowsWhole(conn, QStringLiteral("company"), fields, QStringLiteral("KH_ID = ?"),
+                               {customer.value(u"KH_ID")});
 }
 
 } // namespace
 
-QString refusalMessage(SaveOutcome outcome)
-{
-    switch (outcome) {
-    case SaveOutcome::NoCustomer:
-        return QStringLiteral("客户没选定");
-    case SaveOutcome::NoCustomerNumber:
-        return QStringLiteral("公司名没指定");
-    default:
-        return QString();
-    }
-}
-
-SaveOutcome checkNewOrder(const NewOrder& order)
+OrderRefusal checkNewOrder(const NewOrder& order)
 {
     const QString name = order.customerName.trimmed();
     if (name.isEmpty() || name == kUnlistedCaller)
-        return SaveOutcome::NoCustomer;
+        return {SaveOutcome::NoCustomer, kNoCustomer};
     if (order.customerNumber.trimmed().isEmpty())
-        return SaveOutcome::NoCustomerNumber;
-    return SaveOutcome::Saved;
+        return {SaveOutcome::NoCustomerNumber, kNoCustomerNumber};
+    // An order the lists and reports cannot find, or whose money is not
+    // what the boxes show, is not stored.
+    if (!db::parseDay(order.date))
+        return {SaveOutcome::Refused, QStringLiteral("日期非法")};
+    if (!platform::parseNumber(order.total))
+        return {SaveOutcome::Refused, QStringLiteral("总金额非法")};
+    if (!platform::trimBlanks(order.received).isEmpty() && !platform::parseNumber(order.received))
+        return {SaveOutcome::Refused, QStringLiteral("收款金额非法")};
+    const int listed = listedLineCount(order.lines);
+    for (int i = 0; i < listed; ++i) {
+        const OrderLine& line = order.lines[i];
+        if (!isBlank(line) && !platform::parseNumber(line.amount))
+            return {SaveOutcome::Refused, lineRefusal(i)};
+    }
+    return {};
 }
 
 bool printsReceipt(const QString& printOption)
@@ -128,7 +166,9 @@ QString dispatchMessage(const Dispatch& d)
 SavedOrder saveNewOrder(db::Database& conn, const NewOrder& order, const SaveContext& context)
 {
     SavedOrder saved;
-    saved.outcome = checkNewOrder(order);
+    const OrderRefusal check = checkNewOrder(order);
+    saved.outcome = check.outcome;
+    saved.refusal = check.message;
     if (saved.outcome != SaveOutcome::Saved)
         return saved;
     auto fail = [&saved](const db::Error& error) {
@@ -142,13 +182,14 @@ SavedOrder saveNewOrder(db::Database& conn, const NewOrder& order, const SaveCon
         return fail(tx.status().error());
 
     db::Result<std::optional<db::Row>> found = conn.queryOne(
-        QStringLiteral("SELECT KH_ID, KH_NO, KH_KH, KH_LXR, KH_DZ, KH_DH, KH_lastel, KH_BZ, KH_SKFS, KH_WSSP, KH_QP, "
-                       "KH_ZJE, KH_ZSL FROM company WHERE KH_NO = ? ORDER BY KH_ID LIMIT 1"),
+        QStringLiteral("SELECT KH_ID, KH_NO, KH_KH, KH_LXR, KH_DZ, KH_DH, KH_lastel, KH_BZ, KH_SKFS, KH_WSSP, KH_QP "
+                       "FROM company WHERE KH_NO = ? ORDER BY KH_ID LIMIT 1"),
         {order.customerNumber});
     if (!found)
         return fail(found.error());
     if (!found->has_value()) {
         saved.outcome = SaveOutcome::NoCustomerNumber;
+        saved.refusal = kNoCustomerNumber;
         return saved;
     }
     const db::Row customer = **found;
@@ -182,7 +223,7 @@ SavedOrder saveNewOrder(db::Database& conn, const NewOrder& order, const SaveCon
         {QStringLiteral("KH_NO"), customerNo},
         {QStringLiteral("Sal_DATE"), order.date},
         {QStringLiteral("totlemoney"), order.total},
-        {QStringLiteral("receivemoney"), order.received},
+        {QStringLiteral("receivemoney"), boxValue(order.received)},
         {QStringLiteral("indexflag"), saved.indexflag},
         {QStringLiteral("description"), order.remark},
         {QStringLiteral("Sal_YWY"), order.deliveryPerson.trimmed()},
@@ -199,8 +240,9 @@ SavedOrder saveNewOrder(db::Database& conn, const NewOrder& order, const SaveCon
     if (!written)
         return fail(written.error());
     saved.id = written->insertId;
-    saved.refused += written->refused;
-    saved.storedRemark = written->refused.contains(QStringLiteral("description")) ? QString() : order.remark;
+    for (const QString& column : written->refused)
+        saved.refused.append(boxOf(column));
+    saved.storedRemark = order.remark;
 
     for (int i = 0; i < listed; ++i) {
         const OrderLine& line = order.lines[i];
@@ -209,19 +251,30 @@ SavedOrder saveNewOrder(db::Database& conn, const NewOrder& order, const SaveCon
                                                             {QStringLiteral("productname"), line.product},
                                                             {QStringLiteral("description"), line.description},
                                                             {QStringLiteral("KH_NO"), customerNo},
-                                                            {QStringLiteral("price"), line.price},
-                                                            {QStringLiteral("num"), line.num},
-                                                            {QStringLiteral("unitprice"), line.amount},
+                                                            {QStringLiteral("price"), boxValue(line.price)},
+                                                            {QStringLiteral("num"), boxValue(line.num)},
+                                                            {QStringLiteral("unitprice"),
+                                                             isBlank(line) ? QVariant() : QVariant(line.amount)},
                                                             {QStringLiteral("Sal_DATE"), order.date},
                                                             {QStringLiteral("indexflag"), saved.indexflag},
                                                         });
         if (!row)
             return fail(row.error());
-        saved.refused += row->refused;
+        for (const QString& column : row->refused)
+            saved.refused.append(lineBoxOf(i, column));
+    }
+    // A value left out would store another order than the window shows.
+    if (!saved.refused.isEmpty()) {
+        saved.outcome = SaveOutcome::Refused;
+        saved.refusal = QStringLiteral("以下内容无法保存：") + saved.refused.join(QStringLiteral("、"));
+        return saved;
     }
 
+    // Points and quantity bought follow the order as stored.
+    if (db::Result<OrderEffect> moved = settleOrder(conn, saved.id, context.pointsRate, OrderEffect()); !moved)
+        return fail(moved.error());
     if (texts.quantity > 0 || order.total != order.received) {
-        if (db::Status s = updateCustomer(conn, customer, order, context, texts, saved.refused); !s)
+        if (db::Status s = updateCustomer(conn, customer, order, context, texts); !s)
             return fail(s.error());
     }
 

@@ -38,13 +38,20 @@ enum class SaveOutcome {
     Saved,
     NoCustomer,        // no name, or the unlisted caller: "客户没选定"
     NoCustomerNumber,  // no customer number, or one no customer has: "公司名没指定"
+    Refused,           // a box holds what the order cannot keep; nothing was written
     Failed,            // the database failed; nothing was written
 };
-// The operator's message for a refusal; empty for Saved and Failed.
-QString refusalMessage(SaveOutcome outcome);
 
-// The two checks that need no database, in their order; Saved when both pass.
-SaveOutcome checkNewOrder(const NewOrder& order);
+// A refusal and the operator's message for it, which names the box.
+struct OrderRefusal {
+    SaveOutcome outcome = SaveOutcome::Saved;
+    QString message;
+};
+
+// The checks that need no database, in their order: the customer, the
+// date, the total, the amount received (blank is nothing received) and the
+// amount of each listed line that is not blank; Saved when all pass.
+OrderRefusal checkNewOrder(const NewOrder& order);
 
 // Whether the order goes out as a printed order: only a wide or narrow
 // receipt marks it printed; no choice counts as "不打印".
@@ -59,6 +66,7 @@ struct SaveContext {
 
 struct SavedOrder {
     SaveOutcome outcome = SaveOutcome::Failed;
+    QString refusal;         // the operator's message for a refusal
     db::Error error;
     qint64 id = 0;           // Sal_ID
     QString number;          // the order number stored
@@ -69,14 +77,17 @@ struct SavedOrder {
     QString dispatchMessage;
     ReceiptBodies receipt;
     ReceiptHeader receiptHeader;
-    QStringList refused;     // typed values no column could hold, left empty
+    QStringList refused;     // the boxes whose values no column could hold (then nothing is written)
 };
 
 // Checks the order, then stores it: the number is the next of the day's
 // counter (the preview only when there is no counter), the key is drawn
 // again while another order or line holds it, the listed lines are stored,
-// and the customer is updated when the order has a quantity or its total
-// and received texts differ. Everything or nothing is written.
+// the customer's points and quantity bought take what the order counts for
+// (orders/ledger.h), and the rest of the customer (last delivery, safety
+// check, default method) is updated when the order has a quantity or its
+// total and received texts differ. Everything or nothing is written: a
+// value that a column refuses refuses the whole order, naming its box.
 SavedOrder saveNewOrder(db::Database& conn, const NewOrder& order, const SaveContext& context);
 
 // Puts a saved order back among the unprinted ones (its receipt did not

@@ -1,5 +1,6 @@
 // The schema upgrade on keyed files of an earlier release's layout and on a
 // file of today's layout.
+#include "db/phoneindex.h"
 #include "db/schema.h"
 #include "dbtool/upgrade.h"
 #include "fixtures.h"
@@ -154,6 +155,9 @@ private slots:
         QCOMPARE(first.added.first(), QStringLiteral("company.KH_PP3"));
         QCOMPARE(first.added.last(), QStringLiteral("sys_user.Winsize"));
         QCOMPARE(first.created, (QStringList{"KH_DZ", "CharMX", "TpChar", "GPgl", "anjian", "KH_DHSuffix"}));
+        // The stored value comes in whole yuan, as the old engine's word
+        // says, and is made money.
+        QCOMPARE(first.converted, QStringList{QStringLiteral("company.KH_zhye")});
         QVERIFY(QFileInfo(folder.file(QStringLiteral("ajpic"))).isDir());
 
         {
@@ -194,10 +198,59 @@ private slots:
         QVERIFY(second.opened.ok());
         QVERIFY(second.added.isEmpty());
         QVERIFY(second.created.isEmpty());
+        QVERIFY(second.converted.isEmpty());
         QVERIFY(second.skipped.isEmpty());
         auto conn = folder.open();
         QCOMPARE(chargeKinds(*conn).size(), 4);
         checkSettingsReset(*conn, 3);
+    }
+
+    void theStoredValueOfAnEarlierFileBecomesMoney()
+    {
+        testenv::ProgramFolder folder(false);
+        const QString file = folder.workSet();
+        makeOldFile(file);
+        {
+            // The release before: the stored value in whole yuan, the phone
+            // index with its triggers, a customer deleted at the end.
+            db::Database conn;
+            QVERIFY(conn.open(file, kKey));
+            QVERIFY(conn.exec(QStringLiteral("ALTER TABLE company ADD COLUMN ")
+                              + db::columnDefinitionSql({"KH_zhye", db::ColType::Integer, 0, true})));
+            QVERIFY(db::installPhoneIndex(conn));
+            QVERIFY(conn.exec(QStringLiteral("INSERT INTO company (KH_NO, KH_KH, KH_DH, KH_zhye) VALUES "
+                                             "('0001', '甲', '5551234', 500), ('0002', '乙', '5559876', NULL), "
+                                             "('0003', '丙', '5550003', 7)")));
+            QVERIFY(conn.exec(QStringLiteral("DELETE FROM company WHERE KH_NO = '0003'")));
+        }
+
+        const vostrel::UpgradeResult r = vostrel::upgradeSchema(file, kKey, folder.path());
+        QVERIFY2(r.skipped.isEmpty(), qPrintable(r.skipped.join(u'\n')));
+        QCOMPARE(r.converted, QStringList{QStringLiteral("company.KH_zhye")});
+        auto conn = folder.open();
+        const db::Table& company = *db::findTable(QStringLiteral("company"));
+        QVERIFY(tableSql(*conn, QStringLiteral("company"))
+                    .contains(db::columnDefinitionSql(*db::findColumn(company, QStringLiteral("KH_zhye")))));
+        // Every customer with its key and balance, and fractions kept from now on.
+        QCOMPARE(count(*conn, QStringLiteral("SELECT count(*) FROM company WHERE KH_ID = 1 AND KH_NO = '0001' "
+                                             "AND KH_zhye = 500")),
+                 1);
+        QCOMPARE(count(*conn, QStringLiteral("SELECT count(*) FROM company WHERE KH_ID = 2 AND KH_zhye IS NULL")), 1);
+        QVERIFY(conn->exec(QStringLiteral("UPDATE company SET KH_zhye = 462.5 WHERE KH_NO = '0001'")));
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT KH_zhye FROM company WHERE KH_NO = '0001'"))->toDouble(), 462.5);
+        // A new customer never takes the deleted one's key, and the phone
+        // index follows it; the customer indexes are there.
+        QVERIFY(conn->exec(QStringLiteral("INSERT INTO company (KH_NO, KH_KH, KH_DH) VALUES ('0004', '丁', '5554444')")));
+        QCOMPARE(count(*conn, QStringLiteral("SELECT max(KH_ID) FROM company")), 4);
+        QVERIFY(count(*conn, QStringLiteral("SELECT count(*) FROM KH_DHSuffix WHERE KH_ID = 4")) > 0);
+        QVERIFY(count(*conn, QStringLiteral("SELECT count(*) FROM KH_DHSuffix WHERE KH_ID = 1")) > 0);
+        QCOMPARE(count(*conn, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND "
+                                             "tbl_name = 'company'")),
+                 3);
+        QCOMPARE(count(*conn, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND "
+                                             "name LIKE 'ix_company_%'")),
+                 3);
+        QVERIFY(!conn->tableExists(QStringLiteral("keln_company_money")));
     }
 
     void columnOfOtherLetterCaseIsSkipped()

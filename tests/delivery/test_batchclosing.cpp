@@ -28,17 +28,20 @@ struct MethodCase {
 };
 
 // Every customer starts with arrears 100, 10 tickets held, 5 owed, 500
-// stored, 4 cylinders owed, deposit 30 for 1 cylinder; each order is two
-// returnable units at 100 and a stove at 60, taken as a cash order with a
-// deposit of 50 recorded.
+// stored, 4 cylinders owed, deposit 30 for 1 cylinder, no points and
+// nothing bought; each order is two returnable units at 100 and a stove at
+// 60, taken as a cash order with a deposit of 50 recorded. The closing
+// changes neither the order's quantity nor its total, so points and
+// quantity bought do not move (they are the save's). The gas-ticket order
+// takes two tickets for its cylinders; its stove counts as one ticket owed.
 const MethodCase kMethods[] = {
-    {"现金", {"100", "10", "5", "500", "4", "130", "3", "30", "1"}, {"2", "现金", "260", "3", "260", "2", "0", "0"}},
-    {"微信", {"100", "10", "5", "500", "4", "130", "3", "30", "1"}, {"2", "微信", "260", "3", "260", "2", "0", "0"}},
-    {"支付宝", {"100", "10", "5", "500", "4", "130", "3", "30", "1"}, {"2", "支付宝", "260", "3", "260", "2", "0", "0"}},
-    {"月结", {"360", "10", "5", "500", "4", "130", "3", "30", "1"}, {"2", "月结", "260", "3", "0", "2", "0", "0"}},
-    {"签单", {"360", "10", "5", "500", "4", "130", "3", "30", "1"}, {"2", "签单", "260", "3", "0", "2", "0", "0"}},
-    {"储值", {"100", "10", "5", "240", "4", "130", "3", "30", "1"}, {"2", "储值", "260", "3", "0", "2", "0", "0"}},
-    {"气票", {"100", "8", "3", "500", "4", "130", "3", "30", "1"}, {"2", "气票", "260", "3", "0", "2", "2", "0"}},
+    {"现金", {"100", "10", "5", "500", "4", "0", "0", "30", "1"}, {"2", "现金", "260", "3", "260", "2", "0", "0"}},
+    {"微信", {"100", "10", "5", "500", "4", "0", "0", "30", "1"}, {"2", "微信", "260", "3", "260", "2", "0", "0"}},
+    {"支付宝", {"100", "10", "5", "500", "4", "0", "0", "30", "1"}, {"2", "支付宝", "260", "3", "260", "2", "0", "0"}},
+    {"月结", {"360", "10", "5", "500", "4", "0", "0", "30", "1"}, {"2", "月结", "260", "3", "0", "2", "0", "0"}},
+    {"签单", {"360", "10", "5", "500", "4", "0", "0", "30", "1"}, {"2", "签单", "260", "3", "0", "2", "0", "0"}},
+    {"储值", {"100", "10", "5", "240", "4", "0", "0", "30", "1"}, {"2", "储值", "260", "3", "0", "2", "0", "0"}},
+    {"气票", {"100", "8", "6", "500", "4", "0", "0", "30", "1"}, {"2", "气票", "260", "3", "0", "2", "2", "0"}},
 };
 
 } // namespace
@@ -114,12 +117,12 @@ private slots:
 
     void everyPaymentMethod()
     {
-        QList<delivery::BatchOrder> ticked;
+        QList<qint64> ticked;
         QList<qint64> ids;
         for (int i = 0; i < int(std::size(kMethods)); ++i) {
             const QString no = QStringLiteral("000") + QString::number(i + 1);
             ids.append(addCustomerOrder(no, QString::fromUtf8(kMethods[i].method)));
-            ticked.append({ids.last(), no});
+            ticked.append(ids.last());
         }
         const delivery::BatchResult r = delivery::closeBatch(*m_p.db, ticked, 0.5);
         QCOMPARE(r.closed, 7);
@@ -155,9 +158,7 @@ private slots:
             m_p.exec(QStringLiteral("UPDATE Sales SET Odstate = 2 WHERE Sal_ID = ?"), {second});
         const QStringList thirdBefore = order(third);
         const QStringList customerBefore = customer(QStringLiteral("0003"));
-        const delivery::BatchResult r = delivery::closeBatch(
-            *m_p.db, {{first, QStringLiteral("0001")}, {second, QStringLiteral("0002")}, {third, QStringLiteral("0003")}},
-            0);
+        const delivery::BatchResult r = delivery::closeBatch(*m_p.db, {first, second, third}, 0);
         QCOMPARE(r.closed, 1);
         QVERIFY(r.stoppedAtClosedOrder);
         QCOMPARE(delivery::batchSummary(r), QStringLiteral("批量回单完成，总收款：￥260  总回桶：2  总收票：0"));
@@ -168,23 +169,26 @@ private slots:
         QCOMPARE(stock(), (QStringList{"48", "12", "7", "0"}));
     }
 
-    void namesAreComparedLetterForLetter()
+    void aNameWithBlanksFindsItsProduct()
     {
+        // A line finds its product as every closing finds it, blanks around
+        // the name left out, so the cylinders that go out come back as
+        // empties instead of being owed.
         m_p.addCustomer(QStringLiteral("0001"), QStringLiteral("月结"));
         const qint64 id =
             m_p.addOrder(QStringLiteral("SH1"), QStringLiteral("0001"), QStringLiteral("月结"), {{kGas + QLatin1Char(' '), 100, 2}});
-        const delivery::BatchResult r = delivery::closeBatch(*m_p.db, {{id, QStringLiteral("0001")}}, 0);
+        const delivery::BatchResult r = delivery::closeBatch(*m_p.db, {id}, 0);
         QCOMPARE(r.closed, 1);
-        QCOMPARE(delivery::batchSummary(r), QStringLiteral("批量回单完成，总收款：￥0  总回桶：0  总收票：0"));
-        QCOMPARE(lines(id), QStringList{"2|200|0|15KG液化气 |0"});
-        QCOMPARE(stock(), (QStringList{"50", "10", "8", "0"}));
-        QCOMPARE(customer(QStringLiteral("0001")).at(0), QStringLiteral("200"));
+        QCOMPARE(delivery::batchSummary(r), QStringLiteral("批量回单完成，总收款：￥0  总回桶：2  总收票：0"));
+        QCOMPARE(lines(id), QStringList{"2|200|2|15KG液化气 |0"});
+        QCOMPARE(stock(), (QStringList{"48", "12", "8", "0"}));
+        QCOMPARE(customer(QStringLiteral("0001")).mid(0, 5), (QStringList{"200", "0", "0", "0", "0"}));
     }
 
     void anOrderWithoutACardStillCloses()
     {
         const qint64 id = m_p.addOrder(QStringLiteral("SH1"), QStringLiteral("0404"), QStringLiteral("月结"), {{kGas, 100, 1}});
-        const delivery::BatchResult r = delivery::closeBatch(*m_p.db, {{id, QStringLiteral("0404")}}, 1);
+        const delivery::BatchResult r = delivery::closeBatch(*m_p.db, {id}, 1);
         QCOMPARE(r.closed, 1);
         QCOMPARE(order(id), (QStringList{"2", "月结", "100", "1", "0", "1", "0", "0"}));
         QCOMPARE(stock(), (QStringList{"49", "11", "8", "0"}));
@@ -197,8 +201,7 @@ private slots:
         m_p.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON company WHEN old.KH_NO = '0002' "
                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         const QStringList secondBefore = order(second);
-        const delivery::BatchResult r = delivery::closeBatch(
-            *m_p.db, {{first, QStringLiteral("0001")}, {second, QStringLiteral("0002")}}, 0);
+        const delivery::BatchResult r = delivery::closeBatch(*m_p.db, {first, second}, 0);
         QCOMPARE(r.closed, 1);
         QVERIFY(r.error);
         QCOMPARE(r.failedOrder, second);

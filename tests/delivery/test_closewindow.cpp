@@ -97,6 +97,8 @@ private slots:
         QCOMPARE(w->HT->text(), QStringLiteral("2"));
         QCOMPARE(w->SK->text(), QStringLiteral("257.5"));
         QVERIFY(w->HT->isReadOnly() && w->Price[0]->isReadOnly() && w->num[0]->isReadOnly());
+        // A row settles its own order line: its product cannot be changed.
+        QVERIFY(w->product[0]->isReadOnly() && w->product[1]->isReadOnly());
         QVERIFY(!w->Snum[0]->isReadOnly() && w->HP[0]->isEditable());
         QCOMPARE(MsgBoxHook::count(), 0);
         QVERIFY(!app::shared().Conn);
@@ -214,8 +216,10 @@ private slots:
                  (QStringList{"2", "月结", "小李", "0", "1", "100", "上午送重瓶号:A01-空瓶号:B07"}));
         QCOMPARE(m_p.figures(QStringLiteral("SELECT Hpnum, SalTc FROM SalesMX")), (QStringList{"1", "0"}));
         // 200 owed on the account; 2 delivered, 1 back, 1 taken on deposit.
+        // The quantity bought is the order's since it was taken: delivering
+        // what was ordered adds nothing to it.
         QCOMPARE(m_p.figures(QStringLiteral("SELECT KH_QK, KH_QT, KH_YJ, KH_YTSL, KH_ZSL FROM company WHERE KH_NO = '0001'")),
-                 (QStringList{"200", "0", "100", "1", "2"}));
+                 (QStringList{"200", "0", "100", "1", "0"}));
         QCOMPARE(m_p.figures(QStringLiteral("SELECT kcl, KPS FROM product WHERE product = ?"), {kGas}),
                  (QStringList{"48", "11"}));
         QCOMPARE(m_main->loads, QStringList{"orders"});
@@ -224,21 +228,66 @@ private slots:
         QVERIFY(!app::shared().Conn);
     }
 
+    void aRefusedEntryKeepsTheWindow_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("amount received") << "SK" << "abc" << "金额非法";
+        // Written into the box some other way than by typing: refused all
+        // the same, naming the row.
+        QTest::newRow("a row's product") << "product" << "灶具" << "第1行商品与订单不符，回单不能更改商品";
+        // A line stored without a price once closed billing nothing while
+        // its goods left stock.
+        QTest::newRow("a row without a price") << "Price" << "" << "第1行单价非法";
+    }
     void aRefusedEntryKeepsTheWindow()
     {
+        QFETCH(QString, box);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
         const qint64 id = m_p.addOrder(QStringLiteral("SH6"), QStringLiteral("0001"), QStringLiteral("现金"),
                                        {{kGas, 100, 2}});
         tick(id, QStringLiteral("SH6"), QStringLiteral("0001"));
+        if (box == QLatin1String("Price"))
+            m_p.exec(QStringLiteral("UPDATE SalesMX SET price = NULL"));
         frmSK* w = open();
-        w->SK->setText(QStringLiteral("abc"));
+        QLineEdit* edited = box == QLatin1String("SK") ? w->SK : box == QLatin1String("Price") ? w->Price[0] : w->product[0];
+        edited->setText(value);
         w->SalTC[0]->clear();
+        const QStringList before = m_p.snapshot();
         w->command1_Click();
-        QCOMPARE(deliverytest::prompts(), QStringList{"金额非法"});
+        QCOMPARE(deliverytest::prompts(), QStringList{message});
         QVERIFY(w->isVisible());
-        QCOMPARE(w->SK->text(), QStringLiteral("abc"));
+        QCOMPARE(edited->text(), value);
         QCOMPARE(w->SalTC[0]->text(), QString());
-        QCOMPARE(m_p.scalar(QStringLiteral("SELECT Odstate FROM Sales")).toInt(), 1);
+        QCOMPARE(m_p.snapshot(), before);
         QVERIFY(m_main->loads.isEmpty());
+    }
+
+    void onlyAReturnableProductOpensWithItsEmpties_data()
+    {
+        QTest::addColumn<QVariant>("isHP");
+        QTest::addColumn<QString>("empties");
+        QTest::newRow("returnable") << QVariant(QStringLiteral("1")) << "3";
+        QTest::newRow("not returnable") << QVariant(QStringLiteral("0")) << "0";
+        // "需回桶" left unticked stores nothing.
+        QTest::newRow("nothing stored") << QVariant() << "0";
+        QTest::newRow("blank") << QVariant(QString()) << "0";
+    }
+    void onlyAReturnableProductOpensWithItsEmpties()
+    {
+        QFETCH(QVariant, isHP);
+        QFETCH(QString, empties);
+        const QString regulator = QStringLiteral("减压阀");
+        m_p.addProduct(regulator, 20, 0, isHP, QStringLiteral("低压"));
+        const qint64 id = m_p.addOrder(QStringLiteral("SH11"), QStringLiteral("0001"), QStringLiteral("现金"),
+                                       {{kGas, 100, 2}, {regulator, 30, 3}});
+        tick(id, QStringLiteral("SH11"), QStringLiteral("0001"));
+        frmSK* w = open();
+        QCOMPARE(w->HpNum[0]->text(), QStringLiteral("2"));
+        QCOMPARE(w->HpNum[1]->text(), empties);
+        QCOMPARE(w->HT->text(), QString::number(2 + empties.toInt()));
     }
 
     void aFailedSaveIsToldAndKeepsTheWindow()

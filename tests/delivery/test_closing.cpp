@@ -42,75 +42,88 @@ struct Case {
 };
 
 // The customer starts with arrears 100, 10 tickets, 500 stored, 3 cylinders
-// owed, deposit 50 for 1 cylinder, 7 points and 20 bought; points are half
-// the money received.
+// owed, deposit 50 for 1 cylinder, 507 points and 20 bought; points are
+// half a yuan. The order was counted on points and quantity when it was
+// taken; a closing moves them only by the change it makes to the order's
+// total and quantity.
 const Case kCases[] = {
     {"cash, delivered as ordered, empties back", QStringLiteral("现金"), {{kGas, 100, 2}},
      {{"2", kGas, "2"}}, "200", "0", "0", "0",
-     {"100", "10", "500", "3", "50", "1", "107", "22"},
+     {"100", "10", "500", "3", "50", "1", "507", "20"},
      {"48", "12", "20", "5", "8"},
      {"2", "200", "200", "2", "2", "0", "0", "现金"},
      {"2|200|2|15KG液化气|2|0"}},
     {"monthly account, nothing received", QStringLiteral("月结"), {{kGas, 100, 2}},
      {{"2", kGas, "2"}}, "0", "0", "0", "0",
-     {"300", "10", "500", "3", "50", "1", "7", "22"},
+     {"300", "10", "500", "3", "50", "1", "507", "20"},
      {"48", "12", "20", "5", "8"},
      {"2", "200", "0", "2", "2", "0", "0", "月结"},
      {"2|200|2|15KG液化气|2|0"}},
-    {"signed, part paid, the refund left out of the arrears", QStringLiteral("签单"), {{kGas, 100, 2}},
+    // Every method is charged the order's total after the refund, as cash
+    // is: 190 less the 50 received.
+    {"signed, part paid, charged after the refund", QStringLiteral("签单"), {{kGas, 100, 2}},
      {{"2", kGas, "2", "10"}}, "50", "0", "0", "0",
-     {"250", "10", "500", "3", "50", "1", "32", "22"},
+     {"240", "10", "500", "3", "50", "1", "502", "20"},
      {"48", "12", "20", "5", "8"},
      {"2", "190", "50", "2", "2", "0", "0", "签单"},
      {"2|200|2|15KG液化气|2|10"}},
     {"cash with a refund, the rest received", QStringLiteral("现金"), {{kGas, 100, 2}},
      {{"2", kGas, "2", "10"}}, "190", "0", "0", "0",
-     {"100", "10", "500", "3", "50", "1", "102", "22"},
+     {"100", "10", "500", "3", "50", "1", "502", "20"},
      {"48", "12", "20", "5", "8"},
      {"2", "190", "190", "2", "2", "0", "0", "现金"},
      {"2|200|2|15KG液化气|2|10"}},
     {"stored value", QStringLiteral("储值"), {{kGas, 100, 2}},
      {{"2", kGas, "2"}}, "0", "0", "0", "0",
-     {"100", "10", "300", "3", "50", "1", "7", "22"},
+     {"100", "10", "300", "3", "50", "1", "507", "20"},
      {"48", "12", "20", "5", "8"},
      {"2", "200", "0", "2", "2", "0", "0", "储值"},
      {"2|200|2|15KG液化气|2|0"}},
+    {"stored value with a refund and a fraction", QStringLiteral("储值"), {{kGas, 12.5, 3}},
+     {{"3", kGas, "3", "0.25"}}, "0", "0", "0", "0",
+     {"100", "10", "462.75", "3", "50", "1", "506.875", "20"},
+     {"47", "13", "20", "5", "8"},
+     {"2", "37.25", "0", "3", "3", "0", "0", "储值"},
+     {"3|37.5|3|15KG液化气|2|0.25"}},
     {"gas tickets handed in", QStringLiteral("气票"), {{kGas, 100, 2}},
      {{"2", kGas, "2"}}, "0", "2", "0", "0",
-     {"100", "8", "500", "3", "50", "1", "7", "22"},
+     {"100", "8", "500", "3", "50", "1", "507", "20"},
      {"48", "12", "20", "5", "8"},
      {"2", "200", "0", "2", "2", "2", "0", "气票"},
      {"2|200|2|15KG液化气|2|0"}},
+    // Tickets handed in come off the tickets held, whatever money comes
+    // with them, as the batch closing counts them.
     {"gas tickets with money received", QStringLiteral("气票"), {{kGas, 100, 2}},
      {{"2", kGas, "2"}}, "5", "2", "0", "0",
-     {"100", "10", "500", "3", "50", "1", "9.5", "22"},
+     {"100", "8", "500", "3", "50", "1", "507", "20"},
      {"48", "12", "20", "5", "8"},
      {"2", "200", "5", "2", "2", "2", "0", "气票"},
      {"2|200|2|15KG液化气|2|0"}},
     {"WeChat, part delivered", QStringLiteral("微信"), {{kGas, 100, 2}, {kStove, 260, 1}},
      {{"1", kGas, "1"}, {"0", kStove, "0"}}, "100", "0", "0", "0",
-     {"100", "10", "500", "3", "50", "1", "57", "21"},
+     {"100", "10", "500", "3", "50", "1", "327", "18"},
      {"49", "11", "20", "5", "8"},
      {"2", "100", "100", "1", "1", "0", "0", "微信"},
      {"1|100|1|15KG液化气|2|0", "0|0|0|灶具|2|0"}},
     {"Alipay, empties of another kind, deposit taken", QStringLiteral("支付宝"), {{kGas, 100, 2}},
      {{"2", kBigGas, "1"}}, "200", "0", "100", "1",
-     {"100", "10", "500", "3", "150", "2", "107", "22"},
+     {"100", "10", "500", "3", "150", "2", "507", "20"},
      {"48", "10", "20", "6", "8"},
      {"2", "200", "200", "2", "1", "0", "100", "支付宝"},
      {"2|200|1|50KG液化气|2|0"}},
     {"empties of a product that is not returnable", QStringLiteral("现金"), {{kStove, 260, 1}},
      {{"1", kStove, "1"}}, "260", "0", "0", "0",
-     {"100", "10", "500", "3", "50", "1", "137", "21"},
+     {"100", "10", "500", "3", "50", "1", "507", "20"},
      {"50", "10", "20", "5", "7"},
      {"2", "260", "260", "1", "1", "0", "0", "现金"},
      {"1|260|1|灶具|2|0"}},
-    {"2.4 delivered of 2 keeps the line", QStringLiteral("现金"), {{kGas, 100, 2}},
+    // The line says what left stock: 2.4, at 240.
+    {"2.4 delivered of 2 is written on the line", QStringLiteral("现金"), {{kGas, 100, 2}},
      {{"2.4", kGas, "2"}}, "240", "0", "0", "0",
-     {"100", "10", "500", "3", "50", "1", "127", "22"},
+     {"100", "10", "500", "3", "50", "1", "527", "20"},
      {"47.6", "12", "20", "5", "8"},
-     {"2", "240", "240", "2", "2", "0", "0", "现金"},
-     {"2|200|2|15KG液化气|2|0"}},
+     {"2", "240", "240", "2.4", "2", "0", "0", "现金"},
+     {"2.4|240|2|15KG液化气|2|0"}},
 };
 
 } // namespace
@@ -176,7 +189,7 @@ private slots:
         m_p.addCustomer(QStringLiteral("0001"), QStringLiteral("现金"),
                         {{QStringLiteral("KH_QK"), 100}, {QStringLiteral("KH_WSSP"), 10}, {QStringLiteral("KH_zhye"), 500},
                          {QStringLiteral("KH_QT"), 3}, {QStringLiteral("KH_YJ"), 50}, {QStringLiteral("KH_YTSL"), 1},
-                         {QStringLiteral("KH_ZJE"), 7}, {QStringLiteral("KH_ZSL"), 20}});
+                         {QStringLiteral("KH_ZJE"), 507}, {QStringLiteral("KH_ZSL"), 20}});
     }
     void cleanup()
     {
@@ -233,6 +246,7 @@ private slots:
         QTest::newRow("blank amount received") << "SK" << " " << "金额非法";
         QTest::newRow("returned empties") << "HT" << "x" << "回桶数非法";
         QTest::newRow("delivered quantity") << "Snum" << "" << "第2行实送数非法";
+        QTest::newRow("another product") << "product" << "灶具" << "第2行商品与订单不符，回单不能更改商品";
         QTest::newRow("empties of a row") << "HpNum" << "two" << "第2行回瓶数非法";
         QTest::newRow("commission") << "SalTC" << "x" << "第2行提成非法";
         QTest::newRow("refund") << "TC" << "1o" << "第2行退残非法";
@@ -249,9 +263,9 @@ private slots:
                                        {{kStove, 260, 1}, {kGas, 100, 2}});
         delivery::Closing c = opened(id);
         c.SK = QStringLiteral("460");
-        QString* boxes[] = {&c.SK, &c.HT, &c.sp, &c.SYJ, &c.YTS, &c.rows[1].Snum, &c.rows[1].HpNum, &c.rows[1].SalTC,
-                            &c.rows[1].TC};
-        const char* names[] = {"SK", "HT", "sp", "SYJ", "YTS", "Snum", "HpNum", "SalTC", "TC"};
+        QString* boxes[] = {&c.SK,           &c.HT,           &c.sp,             &c.SYJ,         &c.YTS,
+                            &c.rows[1].Snum, &c.rows[1].HpNum, &c.rows[1].SalTC, &c.rows[1].TC, &c.rows[1].product};
+        const char* names[] = {"SK", "HT", "sp", "SYJ", "YTS", "Snum", "HpNum", "SalTC", "TC", "product"};
         for (int i = 0; i < int(std::size(names)); ++i) {
             if (field == QLatin1String(names[i]))
                 *boxes[i] = value;
@@ -370,7 +384,7 @@ private slots:
         delivery::Closing c = opened(first);
         c.SK = QStringLiteral("40");
         QCOMPARE(int(delivery::closeOrder(*m_p.db, c).outcome), int(delivery::ClosingOutcome::Closed));
-        QCOMPARE(customer(), (QStringList{"", "10", "500", "3", "50", "1", "27", "21"}));
+        QCOMPARE(customer(), (QStringList{"", "10", "500", "3", "50", "1", "507", "20"}));
 
         // An order whose customer number has no card still closes.
         const QStringList cardBefore = customer();
@@ -389,15 +403,15 @@ private slots:
         const qint64 id = m_p.addOrder(QStringLiteral("SH1"), QStringLiteral("0001"), QStringLiteral("月结"),
                                        {{kGas, 100, 2}});
         delivery::Closing c = opened(id);
-        // The customer's row refuses its update, after the lines and stock
-        // have been written.
+        // The customer's row refuses its update, after the lines and the
+        // order have been written.
         m_p.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON company BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         QStringList steps;
         delivery::setClosingStepHook([&steps](QStringView s) { steps.append(s.toString()); });
         const QStringList before = m_p.snapshot();
         const delivery::ClosingResult r = delivery::closeOrder(*m_p.db, c);
         QCOMPARE(int(r.outcome), int(delivery::ClosingOutcome::Failed));
-        QCOMPARE(steps, QStringList{"lines"});
+        QCOMPARE(steps, (QStringList{"lines", "order"}));
         QVERIFY(r.error.message.contains(QStringLiteral("refused")));
         QCOMPARE(m_p.snapshot(), before);
         QVERIFY(!m_p.db->inTransaction());

@@ -37,11 +37,18 @@ class TestSalesReturn : public QObject {
                          {QStringLiteral("KH_QP"), 2}});
     }
 
-    // What a return must never move: stock and the customer's balances.
+    // What a return of an order not closed must never move: stock and the
+    // customer's money, cylinder and ticket balances.
     QStringList stockAndBalances()
     {
         return m_p.dump(QStringLiteral("SELECT * FROM product ORDER BY id"))
-               + m_p.dump(QStringLiteral("SELECT * FROM company ORDER BY KH_ID"));
+               + m_p.dump(QStringLiteral("SELECT KH_ID, KH_QK, KH_QT, KH_QP, KH_WSSP, KH_zhye, KH_YJ, KH_YTSL "
+                                         "FROM company ORDER BY KH_ID"));
+    }
+    // Points and quantity bought of customer 0001, which follow the order.
+    QString pointsAndBought()
+    {
+        return m_p.dump(QStringLiteral("SELECT KH_ZJE, KH_ZSL FROM company WHERE KH_NO = '0001'")).value(0);
     }
 
     QStringList returns()
@@ -93,6 +100,7 @@ private slots:
     void init()
     {
         m_p.start();
+        app::shared().PointsRate = 2;
         m_p.exec(QStringLiteral("DELETE FROM BackStore"));
         m_p.exec(QStringLiteral("DELETE FROM BackstoreMX"));
         m_main = std::make_unique<MainStandIn>();
@@ -214,6 +222,8 @@ private slots:
         QVERIFY(order(QStringLiteral("SH240305-0005")).isEmpty());
         QVERIFY(orderLines(QStringLiteral("SH240305-0005")).isEmpty());
         QCOMPARE(stockAndBalances(), kept);
+        // The order no longer counts: 232.5 yuan at 2 points and 3 units off.
+        QCOMPARE(pointsAndBought(), QStringLiteral("35|17"));
         QCOMPARE(m_main->loads, (QStringList{"orders", "calls"}));
         QVERIFY(!app::forms::isLoaded<backstore>());
     }
@@ -232,10 +242,12 @@ private slots:
         QCOMPARE(deliverytest::prompts(), QStringList{"退单处理操作成功！"});
         QCOMPARE(returnLines().size(), 1);
         QVERIFY(returnLines().first().startsWith(QStringLiteral("液化气15KG|15KG|")));
-        // 4 - 2 units, 342.5 - 220 yuan; the line's amount stays as stored.
+        // 4 - 2 units, 342.5 - 220 yuan; the line's amount follows the unit
+        // left, so the lines add up to the order's total.
         QCOMPARE(order(QStringLiteral("SH240305-0006")), QStringList{"2|122.5|0"});
-        QCOMPARE(orderLines(QStringLiteral("SH240305-0006")), (QStringList{"液化气15KG|1|330", "灶具|1|12.5"}));
+        QCOMPARE(orderLines(QStringLiteral("SH240305-0006")), (QStringList{"液化气15KG|1|110", "灶具|1|12.5"}));
         QCOMPARE(stockAndBalances(), kept);
+        QCOMPARE(pointsAndBought(), QStringLiteral("60|18"));
     }
 
     void emptyQuantitiesCountAsNothing()
@@ -305,7 +317,7 @@ private slots:
         setQuantities(w, {QStringLiteral("1"), QStringLiteral("1")});
         save(w);
         QCOMPARE(MsgBoxHook::last().prompt, QStringLiteral("退单处理操作成功！"));
-        QCOMPARE(orderLines(QStringLiteral("SH240305-0013")), QStringList{"液化气15KG|1|220"});
+        QCOMPARE(orderLines(QStringLiteral("SH240305-0013")), QStringList{"液化气15KG|1|110"});
     }
 
     void twoReturnsOfOneOrder()
@@ -320,7 +332,7 @@ private slots:
         QVERIFY(returns().at(0).startsWith(QStringLiteral("SH240305-0010|")));
         QVERIFY(returns().at(1).startsWith(QStringLiteral("SH240305-0010|")));
         QCOMPARE(order(QStringLiteral("SH240305-0010")), QStringList{"1|110|1"});
-        QCOMPARE(orderLines(QStringLiteral("SH240305-0010")), QStringList{"液化气15KG|1|330"});
+        QCOMPARE(orderLines(QStringLiteral("SH240305-0010")), QStringList{"液化气15KG|1|110"});
     }
 
     void aFailedSaveWritesNothingAndKeepsTheWindow()
@@ -390,8 +402,9 @@ private slots:
         save(w);
         QCOMPARE(deliverytest::prompts(), QStringList{"退单处理操作成功！"});
         QVERIFY(returns().first().contains(QStringLiteral("|0|漏气")));
+        // The total as typed; the line at what is left of it.
         QCOMPARE(order(QStringLiteral("SH240305-0012")), QStringList{"1|220|1"});
-        QCOMPARE(orderLines(QStringLiteral("SH240305-0012")), QStringList{"液化气15KG|1|220"});
+        QCOMPARE(orderLines(QStringLiteral("SH240305-0012")), QStringList{"液化气15KG|1|110"});
     }
 };
 

@@ -205,29 +205,43 @@ private slots:
 
     void refusalsKeepTheWindowAndWriteNothing_data()
     {
-        QTest::addColumn<QString>("supplier");
-        QTest::addColumn<QString>("returned");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no supplier") << "" << "1" << "供应商不能为空";
-        QTest::newRow("empty HT") << "气源公司" << "" << "回瓶数非法";
-        QTest::newRow("letters as HT") << "气源公司" << "八" << "回瓶数非法";
+        QTest::newRow("no supplier") << "GYS_MC" << "" << "供应商不能为空";
+        QTest::newRow("empty HT") << "HT" << "" << "回瓶数非法";
+        QTest::newRow("letters as HT") << "HT" << "八" << "回瓶数非法";
+        // Each of these was stored without it, the purchase in no report.
+        QTest::newRow("a date past the calendar") << "Sal_Date" << "2024-13-45" << "日期非法";
+        QTest::newRow("a total of letters") << "totalMx" << "一千" << "总金额非法";
+        QTest::newRow("paid in words") << "receivemoney" << "一千" << "付款金额非法";
+        QTest::newRow("a line without a price") << "Price" << "" << "第1行小计非法";
+        QTest::newRow("empties of a line in words") << "Hpnum" << "两个" << "以下内容无法保存：第1行回瓶数";
     }
     void refusalsKeepTheWindowAndWriteNothing()
     {
-        QFETCH(QString, supplier);
-        QFETCH(QString, returned);
+        QFETCH(QString, box);
+        QFETCH(QString, value);
         frmJHd* w = open();
-        if (!supplier.isEmpty())
-            chooseSupplier(w, supplier);
+        if (box != QLatin1String("GYS_MC"))
+            chooseSupplier(w, QStringLiteral("气源公司"));
         pick(w, 0, QStringLiteral("15KG液化气"));
-        w->HT->setText(returned);
+        if (box == QLatin1String("Price"))
+            w->Price.at(0)->setText(value);
+        else if (box == QLatin1String("Hpnum")) {
+            w->Hpnum.at(0)->setText(value);
+            w->HT->setText(QStringLiteral("1"));
+        } else if (box != QLatin1String("GYS_MC"))
+            w->findChild<QLineEdit*>(box)->setText(value);
         w->command1_Click();
         QTEST(goodstest::prompts().join(QLatin1Char('|')), "message");
         goodstest::settle();
         QVERIFY(app::forms::isLoaded<frmJHd>());
         QCOMPARE(w->product.at(0)->text(), QStringLiteral("15KG液化气"));
         QCOMPARE(count("Jhd"), 0);
+        QCOMPARE(count("JhMX"), 0);
         QCOMPARE(m_p.scalar("SELECT kcl FROM product WHERE product = '15KG液化气'").toDouble(), 10.0);
+        QCOMPARE(m_p.scalar("SELECT GYS_ZSL FROM GYS WHERE GYS_MC = '气源公司'").toInt(), 50);
     }
 
     void aFailedSaveIsToldAndTheWindowKeepsThePurchase()

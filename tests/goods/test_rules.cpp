@@ -6,6 +6,7 @@
 #include "goods/suppliers.h"
 #include "goodstest.h"
 
+#include <QHash>
 #include <QtTest>
 #include <limits>
 
@@ -158,21 +159,12 @@ private slots:
         QTest::newRow("HT 3.5 counts as 4")
             << "现金" << QList<PurchaseLine>{line("A", "1", "5", "5"), end} << "3.5" << "5" << "5"
             << 15.0 << 20.0 << 5.0 << 0.0 << 2 << 100.0 << 1005.0 << 55 << 1;
-        QTest::newRow("total no number: unpaid and purchases stay")
-            << "现金" << QList<PurchaseLine>{line("A", "1", "2", "2", "2"), end} << "2" << "abc" << "1"
-            << 12.0 << 18.0 << 5.0 << 0.0 << 1 << 100.0 << 1000.0 << 52 << 1;
-        QTest::newRow("paid no number: unpaid stays, purchases rise")
-            << "现金" << QList<PurchaseLine>{line("A", "1", "2", "2", "2"), end} << "2" << "2" << "x"
-            << 12.0 << 18.0 << 5.0 << 0.0 << 1 << 100.0 << 1002.0 << 52 << 1;
         QTest::newRow("lines after a cleared quantity are left out")
             << "现金" << QList<PurchaseLine>{line("A", "1", "2", "2", "0"), line("B", "1", "", ""), line("A", "1", "5", "5", "5")}
             << "0" << "2" << "2" << 12.0 << 20.0 << 5.0 << 0.0 << 3 << 100.0 << 1002.0 << 52 << 1;
         QTest::newRow("no product picked: the empty line is stored, nothing moves")
             << "现金" << QList<PurchaseLine>{end} << "0" << "0" << "0"
             << 10.0 << 20.0 << 5.0 << 0.0 << 1 << 100.0 << 1000.0 << 50 << 1;
-        QTest::newRow("letters as a line's empties leave the empties stock")
-            << "现金" << QList<PurchaseLine>{line("A", "1", "4", "4", "abc"), end} << "0" << "4" << "4"
-            << 14.0 << 20.0 << 5.0 << 0.0 << 5 << 100.0 << 1004.0 << 54 << 1;
         QTest::newRow("a product name in other letter case")
             << "现金" << QList<PurchaseLine>{line("a", "1", "4", "4", "1"), end} << "1" << "4" << "4"
             << 14.0 << 19.0 << 5.0 << 0.0 << 4 << 100.0 << 1004.0 << 54 << 1;
@@ -211,8 +203,8 @@ private slots:
         m_p.addSupplier(QStringLiteral("气源公司"), QStringLiteral("现金"), 0, 0, 0, 0);
         const goods::PurchaseResult saved = goods::savePurchase(
             *m_p.db,
-            purchase(QStringLiteral("气源公司"), {line("A", "95", "2", "190", "2"), line("C", "1.5", "4", "Err", ""), line({}, {}, {})},
-                     "2", "196", "一百"),
+            purchase(QStringLiteral("气源公司"), {line("A", "95", "2", "190", "2"), line("C", "1.5", "4", "6", ""), line({}, {}, {})},
+                     "2", "196", "100"),
             goodstest::fixedMoment(), draws({12345}));
         QCOMPARE(saved.outcome, goods::PurchaseOutcome::Saved);
         QCOMPARE(saved.indexflag, QStringLiteral("20243587912345"));
@@ -224,7 +216,7 @@ private slots:
         QCOMPARE(h.text(u"GYS_MC"), QStringLiteral("气源公司"));
         QCOMPARE(h.text(u"JHD_DATE"), QStringLiteral("2024-03-05 00:00:00"));
         QCOMPARE(h.toDouble(u"JHD_JE"), 196.0);
-        QVERIFY(h.isNull(u"JHD_SKJE"));  // letters cannot be money: the column stays empty
+        QCOMPARE(h.toDouble(u"JHD_SKJE"), 100.0);
         QCOMPARE(h.text(u"indexflag"), saved.indexflag);
         QCOMPARE(h.text(u"JHD_BZ"), QStringLiteral("备注"));
         QCOMPARE(h.toDouble(u"JHD_HP"), 2.0);
@@ -242,10 +234,11 @@ private slots:
         QCOMPARE(first.text(u"JH_DATE"), QStringLiteral("2024-03-05 00:00:00"));
         QCOMPARE(first.text(u"indexflag"), saved.indexflag);
         QVERIFY(first.isNull(u"JH_BZ"));
-        // A product of no product row: stored, moving nothing.
+        // A product of no product row: stored, moving nothing; a blank box
+        // stores no value.
         const db::Row& second = lines->at(1);
         QCOMPARE(second.text(u"productname"), QStringLiteral("C"));
-        QVERIFY(second.isNull(u"unitprice"));
+        QCOMPARE(second.toDouble(u"unitprice"), 6.0);
         QVERIFY(second.isNull(u"Hpnum"));
         QCOMPARE(number("SELECT GYS_ZSL FROM GYS"), 6.0);
         QCOMPARE(number("SELECT GYS_QT FROM GYS"), 0.0);  // 2 returnable less HT 2
@@ -287,27 +280,50 @@ private slots:
             QCOMPARE(rows->at(1).toInt(QString::fromLatin1(column)), 7);
     }
 
-    void theTwoRefusalsWriteNothing_data()
+    void refusalsWriteNothing_data()
     {
-        QTest::addColumn<QString>("supplier");
-        QTest::addColumn<QString>("returned");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("value");
         QTest::addColumn<goods::PurchaseOutcome>("outcome");
-        QTest::newRow("no supplier") << "" << "abc" << goods::PurchaseOutcome::NoSupplier;
-        QTest::newRow("blank supplier") << "  " << "1" << goods::PurchaseOutcome::NoSupplier;
-        QTest::newRow("empty HT") << "S" << "" << goods::PurchaseOutcome::BadReturned;
-        QTest::newRow("letters as HT") << "S" << "两个" << goods::PurchaseOutcome::BadReturned;
+        QTest::addColumn<QString>("message");
+        const auto refused = goods::PurchaseOutcome::Refused;
+        QTest::newRow("no supplier") << "supplier" << "" << goods::PurchaseOutcome::NoSupplier << "供应商不能为空";
+        QTest::newRow("blank supplier") << "supplier" << "  " << goods::PurchaseOutcome::NoSupplier << "供应商不能为空";
+        QTest::newRow("empty HT") << "returned" << "" << goods::PurchaseOutcome::BadReturned << "回瓶数非法";
+        QTest::newRow("letters as HT") << "returned" << "两个" << goods::PurchaseOutcome::BadReturned << "回瓶数非法";
+        // Stored once without the value, the purchase counted in no report
+        // or not on the supplier: now refused, naming the box.
+        QTest::newRow("no date") << "date" << "2024-02-30" << refused << "日期非法";
+        QTest::newRow("a time alone") << "date" << "9:05" << refused << "日期非法";
+        QTest::newRow("total no number") << "total" << "abc" << refused << "总金额非法";
+        QTest::newRow("paid no number") << "paid" << "x" << refused << "付款金额非法";
+        QTest::newRow("paid blank") << "paid" << " " << refused << "付款金额非法";
+        QTest::newRow("a line amount Err") << "amount" << "Err" << refused << "第1行小计非法";
+        QTest::newRow("letters as a line's empties")
+            << "lineReturned" << "abc" << refused << "以下内容无法保存：第1行回瓶数";
     }
-    void theTwoRefusalsWriteNothing()
+    void refusalsWriteNothing()
     {
-        QFETCH(QString, supplier);
-        QFETCH(QString, returned);
+        QFETCH(QString, box);
+        QFETCH(QString, value);
         m_p.addProduct(QStringLiteral("A"), 95, 120, 10, 20, QStringLiteral("1"));
-        const goods::PurchaseResult saved = goods::savePurchase(
-            *m_p.db, purchase(supplier, {line("A", "1", "1", "1", "1")}, returned, "1", "1"), goodstest::fixedMoment());
+        m_p.addSupplier(QStringLiteral("S"), QStringLiteral("现金"), 0, 0, 0, 0);
+        goods::Purchase p = purchase(QStringLiteral("S"), {line("A", "1", "1", "1", "1")}, "1", "1", "1");
+        const QHash<QString, QString*> boxes = {
+            {QStringLiteral("supplier"), &p.supplier}, {QStringLiteral("returned"), &p.returned},
+            {QStringLiteral("date"), &p.date},         {QStringLiteral("total"), &p.total},
+            {QStringLiteral("paid"), &p.paid},         {QStringLiteral("amount"), &p.lines[0].amount},
+            {QStringLiteral("lineReturned"), &p.lines[0].returned},
+        };
+        *boxes.value(box) = value;
+        const goods::PurchaseResult saved = goods::savePurchase(*m_p.db, p, goodstest::fixedMoment());
         QTEST(saved.outcome, "outcome");
+        QTEST(saved.refusal, "message");
         QCOMPARE(count("Jhd"), 0);
         QCOMPARE(count("JhMX"), 0);
         QCOMPARE(number("SELECT kcl FROM product"), 10.0);
+        QCOMPARE(number("SELECT KPS FROM product"), 20.0);
+        QCOMPARE(number("SELECT GYS_ZSL FROM GYS"), 0.0);
     }
 
     void aKeyInUseIsDrawnAgain()

@@ -174,6 +174,7 @@ struct Program {
         QString deliveryPerson = QStringLiteral("张三");
         QVariant printTime;
         QString remark = QStringLiteral("下午送");
+        QString method = QStringLiteral("现金");  // Sal_SKFS
     };
     struct Line {
         QString product;
@@ -190,9 +191,9 @@ struct Program {
     {
         exec(QStringLiteral("INSERT INTO Sales (Sal_NO, KH_NO, Sal_YWY, Sal_DATE, totlemoney, receivemoney, indexflag, "
                             "HT, SP, TotalNum, Odstate, PrintTime, description, Sal_XJ, SYJ, Sal_SKFS, operater) "
-                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, '现金', '小李')"),
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, '小李')"),
              {o.number, o.customer, o.deliveryPerson, o.date, o.total, o.received, o.flag, o.returned, o.tickets,
-              o.quantity, o.state, o.printTime, o.remark});
+              o.quantity, o.state, o.printTime, o.remark, o.method});
         const qint64 id = db->lastInsertId();
         for (const Line& l : lines) {
             exec(QStringLiteral("INSERT INTO SalesMX (productname, description, KH_NO, price, num, unitprice, Hpnum, "

@@ -20,6 +20,9 @@ namespace {
 const QString kGas = QStringLiteral("15KG液化气");
 const QString kStove = QStringLiteral("灶具");
 
+// Points per yuan: every change moves the points by money times the rate.
+constexpr double kRate = 2;
+
 // The figures a change moves, in this order.
 const QString kFigures = QStringLiteral("KH_QK, KH_QT, KH_WSSP, KH_QP, KH_zhye, KH_ZJE, KH_ZSL");
 
@@ -111,7 +114,8 @@ class TestOrderChange : public QObject {
 
     // A closed cash order of two returnable cylinders at 50 with both
     // empties back, 60 of the 100 paid.
-    qint64 closedOrder(const QString& customer = QStringLiteral("00012"), int state = 2, double empties = 2)
+    qint64 closedOrder(const QString& customer = QStringLiteral("00012"), int state = 2, double empties = 2,
+                       const QString& method = QStringLiteral("现金"))
     {
         return m_p.addOrder({.customer = customer,
                              .date = QStringLiteral("2024-03-01 10:00:00"),
@@ -120,7 +124,8 @@ class TestOrderChange : public QObject {
                              .quantity = 2,
                              .returned = empties,
                              .state = state,
-                             .flag = QStringLiteral("F1")},
+                             .flag = QStringLiteral("F1"),
+                             .method = method},
                             {{.product = kGas, .price = 50, .num = 2, .Hpnum = empties}});
     }
 
@@ -201,41 +206,56 @@ private slots:
 
     void modifyMovesByStateAndPaymentMethod_data()
     {
-        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("method");       // the order's
+        QTest::addColumn<QString>("customerMethod");  // the customer's today
         QTest::addColumn<int>("stateBefore");
         QTest::addColumn<double>("emptiesBefore");
         QTest::addColumn<double>("emptiesAfter");
         QTest::addColumn<QList<double>>("moves");  // QK, QT, WSSP, QP, zhye, ZJE, ZSL
         QTest::addColumn<QList<double>>("stockMoves");  // kcl, KPS
         QTest::addColumn<int>("stateAfter");
-        // 2 at 50 with 60 paid becomes 3 at 40, still 60 paid.
-        QTest::newRow("cash, closed") << "现金" << 2 << 2.0 << 2.0 << QList<double>{20, 1, 0, 0, 0, 20, 1}
+        // 2 at 50 with 60 paid becomes 3 at 40, still 60 paid: 20 more
+        // unpaid, 20 yuan more (40 points), one more cylinder out.
+        QTest::newRow("cash, closed") << "现金" << "现金" << 2 << 2.0 << 2.0 << QList<double>{20, 1, 0, 0, 0, 40, 1}
                                       << QList<double>{-1, 0} << 2;
-        QTest::newRow("monthly, closed") << "月结" << 2 << 2.0 << 2.0 << QList<double>{20, 1, 0, 0, 0, 20, 1}
-                                         << QList<double>{-1, 0} << 2;
-        QTest::newRow("stored value, closed") << "储值" << 2 << 2.0 << 2.0 << QList<double>{0, 1, 0, 0, 0, 20, 1}
-                                              << QList<double>{-1, 0} << 2;
-        QTest::newRow("tickets, closed") << "气票" << 2 << 2.0 << 2.0 << QList<double>{0, 1, 0, 1, 0, 20, 1}
-                                         << QList<double>{-1, 0} << 2;
+        QTest::newRow("monthly, closed") << "月结" << "月结" << 2 << 2.0 << 2.0
+                                         << QList<double>{20, 1, 0, 0, 0, 40, 1} << QList<double>{-1, 0} << 2;
+        // The closing took the unpaid part from the stored value; the
+        // correction takes the 20 more from it as well.
+        QTest::newRow("stored value, closed") << "储值" << "储值" << 2 << 2.0 << 2.0
+                                              << QList<double>{0, 1, 0, 0, -20, 40, 1} << QList<double>{-1, 0} << 2;
+        QTest::newRow("tickets, closed") << "气票" << "气票" << 2 << 2.0 << 2.0
+                                         << QList<double>{0, 1, 0, 1, 0, 40, 1} << QList<double>{-1, 0} << 2;
+        // The balance the order was closed on moves, whatever the customer
+        // pays with today.
+        QTest::newRow("signed, the customer now on stored value")
+            << "签单" << "储值" << 2 << 2.0 << 2.0 << QList<double>{20, 1, 0, 0, 0, 40, 1} << QList<double>{-1, 0}
+            << 2;
         // Taking the order moved only points and quantity; so does its change.
-        QTest::newRow("cash, printed") << "现金" << 1 << 0.0 << 0.0 << QList<double>{0, 0, 0, 0, 0, 20, 1}
+        QTest::newRow("cash, printed") << "现金" << "现金" << 1 << 0.0 << 0.0 << QList<double>{0, 0, 0, 0, 0, 40, 1}
                                        << QList<double>{0, 0} << 1;
         // Empties entered close it: its whole share moves.
-        QTest::newRow("cash, closed by the empties") << "现金" << 1 << 0.0 << 2.0
-                                                     << QList<double>{60, 1, 0, 0, 0, 20, 1} << QList<double>{-3, 2}
+        QTest::newRow("cash, closed by the empties") << "现金" << "现金" << 1 << 0.0 << 2.0
+                                                     << QList<double>{60, 1, 0, 0, 0, 40, 1} << QList<double>{-3, 2}
                                                      << 2;
+        // A stored-value order closed through this window charges the
+        // stored value as a closing would.
+        QTest::newRow("stored value, closed by the empties")
+            << "储值" << "储值" << 1 << 0.0 << 2.0 << QList<double>{0, 1, 0, 0, -60, 40, 1} << QList<double>{-3, 2}
+            << 2;
     }
     void modifyMovesByStateAndPaymentMethod()
     {
         QFETCH(QString, method);
+        QFETCH(QString, customerMethod);
         QFETCH(int, stateBefore);
         QFETCH(double, emptiesBefore);
         QFETCH(double, emptiesAfter);
         QFETCH(QList<double>, moves);
         QFETCH(QList<double>, stockMoves);
         QFETCH(int, stateAfter);
-        m_p.exec(QStringLiteral("UPDATE company SET KH_SKFS = ?"), {method});
-        const qint64 id = closedOrder(QStringLiteral("00012"), stateBefore, emptiesBefore);
+        m_p.exec(QStringLiteral("UPDATE company SET KH_SKFS = ?"), {customerMethod});
+        const qint64 id = closedOrder(QStringLiteral("00012"), stateBefore, emptiesBefore, method);
         const QList<double> figuresBefore = figures(QStringLiteral("00012"));
         const QList<double> stockBefore = stock(kGas);
 
@@ -246,7 +266,7 @@ private slots:
         o.lines[0].Hpnum = QString::number(emptiesAfter);
         o.total = QStringLiteral("120");
         o.returned = QString::number(emptiesAfter);
-        const ChangeResult r = modifyOrder(*m_p.db, o);
+        const ChangeResult r = modifyOrder(*m_p.db, o, kRate);
         QCOMPARE(int(r.outcome), int(ChangeOutcome::Done));
 
         QCOMPARE(minus(figures(QStringLiteral("00012")), figuresBefore), moves);
@@ -278,7 +298,7 @@ private slots:
         const QList<double> figuresBefore = figures(QStringLiteral("00012"));
         const QList<double> stockBefore = stock(kGas);
 
-        QCOMPARE(int(modifyOrder(*m_p.db, loaded(id)).outcome), int(ChangeOutcome::Done));
+        QCOMPARE(int(modifyOrder(*m_p.db, loaded(id), kRate).outcome), int(ChangeOutcome::Done));
         // Every line again, the deleted product's among them, with the
         // columns the window does not show.
         QCOMPARE(lineRows(QStringLiteral("F1")), rowsBefore);
@@ -286,9 +306,12 @@ private slots:
         QCOMPARE(stock(kGas), stockBefore);
     }
 
-    void ticketsAloneMoveNoTicketBalance()
+    void ticketsCollectedMoveTheTicketBalances()
     {
-        // Tickets move with a change of the unpaid part only.
+        // The tickets on a closed gas-ticket order are those the customer
+        // handed in: one more comes off the tickets held and off the
+        // tickets owed, whether or not the money changes with it (the
+        // books held no trace of tickets corrected alone before).
         m_p.exec(QStringLiteral("UPDATE company SET KH_SKFS = '气票'"));
         const qint64 id = m_p.addOrder({.customer = QStringLiteral("00012"),
                                         .date = QStringLiteral("2024-03-01 10:00:00"),
@@ -297,22 +320,22 @@ private slots:
                                         .returned = 0,
                                         .tickets = 2,
                                         .state = 2,
-                                        .flag = QStringLiteral("F1")},
+                                        .flag = QStringLiteral("F1"),
+                                        .method = QStringLiteral("气票")},
                                        {{.product = kGas, .price = 50, .num = 2, .Hpnum = 0}});
         const QList<double> before = figures(QStringLiteral("00012"));
         ModifiedOrder o = loaded(id);
         o.tickets = QStringLiteral("3");
-        QCOMPARE(int(modifyOrder(*m_p.db, o).outcome), int(ChangeOutcome::Done));
-        QCOMPARE(figures(QStringLiteral("00012")), before);
+        QCOMPARE(int(modifyOrder(*m_p.db, o, kRate).outcome), int(ChangeOutcome::Done));
+        QCOMPARE(minus(figures(QStringLiteral("00012")), before), (QList<double>{0, 0, -1, -1, 0, 0, 0}));
         QCOMPARE(m_p.scalar(QStringLiteral("SELECT SP FROM Sales")).toDouble(), 3.0);
 
-        // With the unpaid part: the ticket balance falls by the tickets
-        // added, the tickets owed follow quantity less tickets.
+        // With the total: the points follow it too; no arrears for tickets.
         o = loaded(id);
         o.tickets = QStringLiteral("4");
         o.total = QStringLiteral("110");
-        QCOMPARE(int(modifyOrder(*m_p.db, o).outcome), int(ChangeOutcome::Done));
-        QCOMPARE(minus(figures(QStringLiteral("00012")), before), (QList<double>{0, 0, -1, -1, 0, 10, 0}));
+        QCOMPARE(int(modifyOrder(*m_p.db, o, kRate).outcome), int(ChangeOutcome::Done));
+        QCOMPARE(minus(figures(QStringLiteral("00012")), before), (QList<double>{0, 0, -2, -2, 0, 20, 0}));
     }
 
     void theLinesWrittenAndTheirStock()
@@ -337,7 +360,7 @@ private slots:
         // so the stove under it is neither written nor taken from stock.
         o.lines = {o.lines[0], line(kStove, "0", "1", ""), line(kGas, "0", "0", ""), line(kGas, "50", "", ""),
                    line(kStove, "300", "1", "")};
-        QCOMPARE(int(modifyOrder(*m_p.db, o).outcome), int(ChangeOutcome::Done));
+        QCOMPARE(int(modifyOrder(*m_p.db, o, kRate).outcome), int(ChangeOutcome::Done));
         const QStringList rows = lineRows(QStringLiteral("F1"));
         QCOMPARE(rows.size(), 2);
         QVERIFY(rows[1].startsWith(kStove + QStringLiteral("|")));
@@ -361,12 +384,13 @@ private slots:
         o.lines[0].amount = QStringLiteral("150");
         o.total = QStringLiteral("150");
         o.safetyCheck = true;
-        QCOMPARE(int(modifyOrder(*m_p.db, o).outcome), int(ChangeOutcome::Done));
+        QCOMPARE(int(modifyOrder(*m_p.db, o, kRate).outcome), int(ChangeOutcome::Done));
 
-        // The first customer gives back 40 unpaid, 100, 2 bought and no owed
-        // cylinders; the second takes 90 unpaid, 150, 3 bought, 1 owed.
-        QCOMPARE(minus(figures(QStringLiteral("00012")), firstBefore), (QList<double>{-40, 0, 0, 0, 0, -100, -2}));
-        QCOMPARE(minus(figures(QStringLiteral("00020")), secondBefore), (QList<double>{90, 1, 0, 0, 0, 150, 3}));
+        // The first customer gives back 40 unpaid, 100 yuan of points, 2
+        // bought and no owed cylinders; the second takes 90 unpaid, 150 yuan
+        // of points, 3 bought, 1 owed.
+        QCOMPARE(minus(figures(QStringLiteral("00012")), firstBefore), (QList<double>{-40, 0, 0, 0, 0, -200, -2}));
+        QCOMPARE(minus(figures(QStringLiteral("00020")), secondBefore), (QList<double>{90, 1, 0, 0, 0, 300, 3}));
         QCOMPARE(minus(stock(kGas), stockBefore), (QList<double>{-1, 0}));
         QCOMPARE(m_p.scalar(QStringLiteral("SELECT KH_NO FROM Sales")).toString(), QStringLiteral("00020"));
         QCOMPARE(m_p.scalar(QStringLiteral("SELECT KH_NO FROM SalesMX")).toString(), QStringLiteral("00020"));
@@ -419,7 +443,7 @@ private slots:
         const QList<double> figuresBefore = figures(QStringLiteral("00012"));
         const QList<double> stockBefore = stock(kGas);
 
-        const ChangeResult r = modifyOrder(*m_p.db, o);
+        const ChangeResult r = modifyOrder(*m_p.db, o, kRate);
         QCOMPARE(int(r.outcome), outcome);
         QVERIFY(!changeRefusal(r.outcome).isEmpty());
         QCOMPARE(lineRows(QStringLiteral("F1")), rowsBefore);
@@ -441,7 +465,7 @@ private slots:
         const QList<double> stockBefore = stock(kGas);
         // The customer's row refuses the write, after lines and stock moved.
         m_p.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON company BEGIN SELECT RAISE(ABORT, '磁盘已满'); END"));
-        const ChangeResult r = modifyOrder(*m_p.db, o);
+        const ChangeResult r = modifyOrder(*m_p.db, o, kRate);
         QCOMPARE(int(r.outcome), int(ChangeOutcome::Failed));
         QVERIFY(r.error.message.contains(QStringLiteral("磁盘已满")));
         QCOMPARE(lineRows(QStringLiteral("F1")), rowsBefore);
@@ -452,37 +476,48 @@ private slots:
 
     void deleteGivesBackWithinThirtyDays_data()
     {
-        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("method");          // the order's
+        QTest::addColumn<QString>("customerMethod");  // the customer's today
         QTest::addColumn<int>("state");
         QTest::addColumn<QString>("date");
         QTest::addColumn<QList<double>>("moves");  // QK, QT, WSSP, QP, zhye, ZJE, ZSL
         QTest::addColumn<QList<double>>("stockMoves");  // kcl, KPS
         // Total 100, 60 paid, two single cylinders of one returnable
-        // product, one empty back. Today is 2024-03-05 08:07:09.
+        // product, one empty and two tickets back. Today is 2024-03-05
+        // 08:07:09; points are 2 a yuan.
         const QList<double> none = {0, 0, 0, 0, 0, 0, 0};
-        QTest::newRow("cash, 20 days") << "现金" << 2 << "2024-02-14 10:00:00"
-                                       << QList<double>{-40, -1, 0, 0, 0, -100, -2} << QList<double>{2, -1};
-        QTest::newRow("cash, 30 days at midnight") << "现金" << 2 << "2024-02-04 00:00:00"
-                                                   << QList<double>{-40, -1, 0, 0, 0, -100, -2} << QList<double>{2, -1};
-        QTest::newRow("cash, 31 days at 23:59") << "现金" << 2 << "2024-02-03 23:59:59" << none << QList<double>{0, 0};
-        QTest::newRow("stored value") << "储值" << 2 << "2024-03-01 10:00:00" << QList<double>{0, -1, 0, 0, 60, -100, -2}
-                                      << QList<double>{2, -1};
-        QTest::newRow("tickets") << "气票" << 2 << "2024-03-01 10:00:00" << QList<double>{0, -1, 2, 0, 0, -100, -2}
-                                 << QList<double>{2, -1};
+        QTest::newRow("cash, 20 days") << "现金" << "现金" << 2 << "2024-02-14 10:00:00"
+                                       << QList<double>{-40, -1, 0, 0, 0, -200, -2} << QList<double>{2, -1};
+        QTest::newRow("cash, 30 days at midnight") << "现金" << "现金" << 2 << "2024-02-04 00:00:00"
+                                                   << QList<double>{-40, -1, 0, 0, 0, -200, -2} << QList<double>{2, -1};
+        QTest::newRow("cash, 31 days at 23:59") << "现金" << "现金" << 2 << "2024-02-03 23:59:59" << none
+                                                << QList<double>{0, 0};
+        // The closing took the 40 not paid from the stored value; the
+        // delete gives those 40 back.
+        QTest::newRow("stored value") << "储值" << "储值" << 2 << "2024-03-01 10:00:00"
+                                      << QList<double>{0, -1, 0, 0, 40, -200, -2} << QList<double>{2, -1};
+        QTest::newRow("tickets") << "气票" << "气票" << 2 << "2024-03-01 10:00:00"
+                                 << QList<double>{0, -1, 2, 0, 0, -200, -2} << QList<double>{2, -1};
+        // Given back to the balance it was closed on, not the one the
+        // customer pays with today.
+        QTest::newRow("signed, the customer now on stored value")
+            << "签单" << "储值" << 2 << "2024-03-01 10:00:00" << QList<double>{-40, -1, 0, 0, 0, -200, -2}
+            << QList<double>{2, -1};
         // An order not closed took nothing from stock or balances.
-        QTest::newRow("cash, printed") << "现金" << 1 << "2024-03-01 10:00:00" << QList<double>{0, 0, 0, 0, 0, -100, -2}
-                                       << QList<double>{0, 0};
-        QTest::newRow("tickets, unprinted") << "气票" << 0 << "2024-03-01 10:00:00"
-                                            << QList<double>{0, 0, 0, 0, 0, -100, -2} << QList<double>{0, 0};
+        QTest::newRow("cash, printed") << "现金" << "现金" << 1 << "2024-03-01 10:00:00"
+                                       << QList<double>{0, 0, 0, 0, 0, -200, -2} << QList<double>{0, 0};
+        QTest::newRow("tickets, unprinted") << "气票" << "气票" << 0 << "2024-03-01 10:00:00"
+                                            << QList<double>{0, 0, 0, 0, 0, -200, -2} << QList<double>{0, 0};
     }
     void deleteGivesBackWithinThirtyDays()
     {
         QFETCH(QString, method);
+        QFETCH(QString, customerMethod);
         QFETCH(int, state);
         QFETCH(QString, date);
         QFETCH(QList<double>, moves);
         QFETCH(QList<double>, stockMoves);
-        m_p.exec(QStringLiteral("UPDATE company SET KH_SKFS = ?"), {method});
+        m_p.exec(QStringLiteral("UPDATE company SET KH_SKFS = ?"), {customerMethod});
         // The second line's name carries a blank and still finds its product.
         const qint64 id = m_p.addOrder({.customer = QStringLiteral("00012"),
                                         .date = date,
@@ -490,8 +525,10 @@ private slots:
                                         .received = 60,
                                         .quantity = 2,
                                         .returned = 1,
+                                        .tickets = 2,
                                         .state = state,
-                                        .flag = QStringLiteral("F1")},
+                                        .flag = QStringLiteral("F1"),
+                                        .method = method},
                                        {{.product = kGas, .price = 50, .num = 1, .Hpnum = 1},
                                         {.product = kGas + QLatin1Char(' '), .price = 50, .num = 1, .Hpnum = 0}});
         m_p.addOrder({.customer = QStringLiteral("00012"), .date = date, .flag = QStringLiteral("F2")},
@@ -499,7 +536,7 @@ private slots:
         const QList<double> figuresBefore = figures(QStringLiteral("00012"));
         const QList<double> stockBefore = stock(kGas);
 
-        QCOMPARE(int(deleteOrder(*m_p.db, id, orderstest::fixedMoment()).outcome), int(ChangeOutcome::Done));
+        QCOMPARE(int(deleteOrder(*m_p.db, id, orderstest::fixedMoment(), kRate).outcome), int(ChangeOutcome::Done));
         QCOMPARE(minus(figures(QStringLiteral("00012")), figuresBefore), moves);
         QCOMPARE(minus(stock(kGas), stockBefore), stockMoves);
         QCOMPARE(m_p.count(QStringLiteral("SELECT COUNT(*) FROM Sales WHERE Sal_ID = ?"), {id}), 0);
@@ -512,7 +549,7 @@ private slots:
     {
         const qint64 recent = closedOrder(QStringLiteral("00099"));
         const QList<double> stockBefore = stock(kGas);
-        ChangeResult r = deleteOrder(*m_p.db, recent, orderstest::fixedMoment());
+        ChangeResult r = deleteOrder(*m_p.db, recent, orderstest::fixedMoment(), kRate);
         QCOMPARE(int(r.outcome), int(ChangeOutcome::CustomerMissing));
         QCOMPARE(m_p.count(QStringLiteral("SELECT COUNT(*) FROM Sales")), 1);
         QCOMPARE(lineRows(QStringLiteral("F1")).size(), 1);
@@ -520,24 +557,24 @@ private slots:
 
         // An old order gives nothing back: it goes.
         m_p.exec(QStringLiteral("UPDATE Sales SET Sal_DATE = '2023-12-01 10:00:00'"));
-        r = deleteOrder(*m_p.db, recent, orderstest::fixedMoment());
+        r = deleteOrder(*m_p.db, recent, orderstest::fixedMoment(), kRate);
         QCOMPARE(int(r.outcome), int(ChangeOutcome::Done));
         QCOMPARE(m_p.count(QStringLiteral("SELECT COUNT(*) FROM Sales")), 0);
         QCOMPARE(lineRows(QStringLiteral("F1")), QStringList());
 
-        QCOMPARE(int(deleteOrder(*m_p.db, recent, orderstest::fixedMoment()).outcome), int(ChangeOutcome::OrderGone));
+        QCOMPARE(int(deleteOrder(*m_p.db, recent, orderstest::fixedMoment(), kRate).outcome), int(ChangeOutcome::OrderGone));
     }
 
     void theDateGoesToTheOrderAndItsLines()
     {
         const qint64 id = closedOrder();
-        QCOMPARE(int(changeOrderDate(*m_p.db, id, QStringLiteral("2024-3-4 9:05")).outcome), int(ChangeOutcome::Done));
+        QCOMPARE(int(changeOrderDate(*m_p.db, id, QStringLiteral("2024-3-4 9:05"), kRate).outcome), int(ChangeOutcome::Done));
         QCOMPARE(m_p.scalar(QStringLiteral("SELECT Sal_DATE FROM Sales")).toString(), QStringLiteral("2024-03-04 09:05:00"));
         QCOMPARE(m_p.scalar(QStringLiteral("SELECT Sal_DATE FROM SalesMX")).toString(),
                  QStringLiteral("2024-03-04 09:05:00"));
 
-        QCOMPARE(int(changeOrderDate(*m_p.db, id, QStringLiteral("三月四日")).outcome), int(ChangeOutcome::BadDate));
-        QCOMPARE(int(changeOrderDate(*m_p.db, id + 1, QStringLiteral("2024-03-01")).outcome),
+        QCOMPARE(int(changeOrderDate(*m_p.db, id, QStringLiteral("三月四日"), kRate).outcome), int(ChangeOutcome::BadDate));
+        QCOMPARE(int(changeOrderDate(*m_p.db, id + 1, QStringLiteral("2024-03-01"), kRate).outcome),
                  int(ChangeOutcome::OrderGone));
         QCOMPARE(m_p.scalar(QStringLiteral("SELECT Sal_DATE FROM Sales")).toString(), QStringLiteral("2024-03-04 09:05:00"));
     }

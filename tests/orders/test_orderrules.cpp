@@ -5,6 +5,7 @@
 #include "orders/ordersave.h"
 #include "orderstest.h"
 
+#include <QHash>
 #include <QtTest>
 
 using namespace orders;
@@ -246,30 +247,57 @@ private slots:
 
     void theRefusalsWriteNothing_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no name") << "  " << "00012" << "客户没选定";
-        QTest::newRow("the unlisted caller") << "  陌生客户 " << "00012" << "客户没选定";
-        QTest::newRow("no number") << "王先生" << " " << "公司名没指定";
-        QTest::newRow("a number no customer has") << "王先生" << "00099" << "公司名没指定";
+        QTest::newRow("no name") << "name" << "  " << "客户没选定";
+        QTest::newRow("the unlisted caller") << "name" << "  陌生客户 " << "客户没选定";
+        QTest::newRow("no number") << "number" << " " << "公司名没指定";
+        QTest::newRow("a number no customer has") << "number" << "00099" << "公司名没指定";
+        // Each of these was stored without its value, the order then out of
+        // the lists or at another total than it showed.
+        QTest::newRow("no date") << "date" << "2024-13-45 08:07" << "日期非法";
+        QTest::newRow("no total") << "total" << " " << "总金额非法";
+        QTest::newRow("received in words") << "received" << "五十" << "收款金额非法";
+        QTest::newRow("a line's amount Err") << "amount" << "Err" << "第2行小计非法";
+        QTest::newRow("an address longer than an order holds")
+            << "address" << QString(256, QLatin1Char('x')) << "以下内容无法保存：配送地址";
     }
     void theRefusalsWriteNothing()
     {
-        QFETCH(QString, name);
-        QFETCH(QString, number);
-        QFETCH(QString, message);
+        QFETCH(QString, box);
+        QFETCH(QString, value);
         addCustomer();
         NewOrder o = anOrder();
-        o.customerName = name;
-        o.customerNumber = number;
+        const QHash<QString, QString*> boxes = {
+            {QStringLiteral("name"), &o.customerName}, {QStringLiteral("number"), &o.customerNumber},
+            {QStringLiteral("date"), &o.date},         {QStringLiteral("total"), &o.total},
+            {QStringLiteral("received"), &o.received}, {QStringLiteral("amount"), &o.lines[1].amount},
+            {QStringLiteral("address"), &o.address},
+        };
+        *boxes.value(box) = value;
         const SavedOrder saved = saveNewOrder(*m_p.db, o, context());
         QVERIFY(saved.outcome != SaveOutcome::Saved && saved.outcome != SaveOutcome::Failed);
-        QCOMPARE(refusalMessage(saved.outcome), message);
+        QTEST(saved.refusal, "message");
         QCOMPARE(m_p.count(QStringLiteral("SELECT COUNT(*) FROM Sales")), 0);
         QCOMPARE(m_p.count(QStringLiteral("SELECT COUNT(*) FROM SalesMX")), 0);
         QCOMPARE(lsh(), 2);
         QCOMPARE(m_p.scalar(QStringLiteral("SELECT KH_ZSL FROM company WHERE KH_NO = '00012'")).toInt(), 10);
+    }
+
+    void aBlankReceivedIsNothingReceivedAndABlankLineNoGoods()
+    {
+        addCustomer();
+        NewOrder o = anOrder();
+        o.received = QStringLiteral(" ");
+        o.total = QStringLiteral("0");
+        o.lines = {line(QString(), QString(), QString())};
+        o.lines[0].amount = QStringLiteral("Err");
+        const SavedOrder saved = saveNewOrder(*m_p.db, o, context());
+        QCOMPARE(int(saved.outcome), int(SaveOutcome::Saved));
+        QVERIFY(m_p.scalar(QStringLiteral("SELECT receivemoney FROM Sales")).isNull());
+        const db::Row line = m_p.row(QStringLiteral("SELECT price, num, unitprice FROM SalesMX"));
+        QVERIFY(line.isNull(u"price") && line.isNull(u"num") && line.isNull(u"unitprice"));
     }
 
     void theOrderAndItsLinesAreStored()

@@ -505,6 +505,46 @@ private slots:
         QVERIFY(m_main->loads.isEmpty());
     }
 
+    void aBoxTheOrderCannotKeepRefusesTheSave_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a date past the calendar") << "Sal_Date" << "2024-13-45 08:07" << "日期非法";
+        QTest::newRow("a time alone") << "Sal_Date" << "08:07" << "日期非法";
+        QTest::newRow("a total of letters") << "totalMx" << "abc" << "总金额非法";
+        QTest::newRow("received in words") << "receivemoney" << "五十" << "收款金额非法";
+        QTest::newRow("a line without a price") << "Price" << "" << "第2行小计非法";
+        QTest::newRow("an address longer than an order holds")
+            << "KH_DZ" << QString(300, QChar(0x8DEF)) << "以下内容无法保存：配送地址";
+    }
+    void aBoxTheOrderCannotKeepRefusesTheSave()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        if (box == QLatin1String("KH_DZ"))
+            m_p.exec(QStringLiteral("UPDATE company SET KH_DZ = ? WHERE KH_NO = '00012'"), {value});
+        SalesAdd* w = openFor(QStringLiteral("00012"));
+        if (box == QLatin1String("Price"))
+            w->Price.at(1)->setText(value);
+        else if (QLineEdit* edit = w->findChild<QLineEdit*>(box))
+            edit->setText(value);
+        const int lines = m_p.count(QStringLiteral("SELECT COUNT(*) FROM SalesMX"));
+        const QString points = m_p.scalar(QStringLiteral("SELECT KH_ZJE FROM company WHERE KH_NO = '00012'")).toString();
+        save(w);
+        // Told which box, and nothing stored, printed or copied.
+        QCOMPARE(orderstest::prompts(), QStringList{message});
+        QVERIFY(app::forms::isLoaded<SalesAdd>());
+        QCOMPARE(m_p.count(QStringLiteral("SELECT COUNT(*) FROM Sales")), 0);
+        QCOMPARE(m_p.count(QStringLiteral("SELECT COUNT(*) FROM SalesMX")), lines);
+        QCOMPARE(m_p.scalar(QStringLiteral("SELECT KH_ZJE FROM company WHERE KH_NO = '00012'")).toString(), points);
+        QCOMPARE(m_p.scalar(QStringLiteral("SELECT LSH FROM JSQ")).toInt(), 2);
+        QCOMPARE(PrinterHook::count(), 0);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+        QVERIFY(m_main->loads.isEmpty());
+    }
+
     void aFailedSaveIsToldAndKeepsTheWindow()
     {
         SalesAdd* w = openFor(QStringLiteral("00012"));

@@ -1,0 +1,89 @@
+#pragma once
+// A small office for the tests of the books: a customer of every payment
+// method, returnable cylinders and plain goods, suppliers; and the office's
+// day as random operations through the rules (order save, modify, dispatch,
+// closing, batch closing, return, redate, delete, ticket top-up with its
+// correction and delete, cash journal entry, purchase), each drawn from one
+// seeded generator so that a run can be replayed.
+#include "db/database.h"
+#include "ledgercheck.h"
+#include "tickets/topups.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <random>
+
+namespace ledgerworld {
+
+// Writes the customers, products, suppliers and a delivery person, each
+// balance with an opening value of its own.
+void populate(db::Database& conn);
+
+struct Customer {
+    qint64 id = 0;
+    QString no;
+    QString name;
+    QString method;
+};
+
+class Operations {
+public:
+    // `books`, when given, learns the deposit cylinders taken at closings.
+    Operations(db::Database& conn, quint32 seed, double pointsRate, ledgercheck::Books* books = nullptr);
+
+    // Every operation by name.
+    static QStringList names();
+    // One operation drawn at random; returns what was done, as
+    // "close 12: Closed". A failure of the database is kept in `failure`.
+    QString runAny();
+    QString run(const QString& name);
+
+    // Closings take no deposit (for a run whose closings the books cannot
+    // follow, as in a process that is killed).
+    void takeNoDeposits() { m_deposits = false; }
+
+    // The day the orders are dated in (1 to 9 March 2024) and the moment
+    // of the changes (10 March 2024), within 30 days of every order.
+    static QDateTime now();
+
+    QString failure;
+
+private:
+    int below(int n) { return n <= 1 ? 0 : int(m_rng() % quint32(n)); }
+    template <class T>
+    const T& pick(const QList<T>& items)
+    {
+        return items.at(below(int(items.size())));
+    }
+    QString orderDate();
+    qint64 anyOrder(bool openOnly);
+    const Customer* customerNumbered(const QString& no) const;
+
+    QString saveOrder();
+    QString modify();
+    QString dispatch();
+    QString close();
+    QString closeBatch();
+    QString salesReturn();
+    QString redate();
+    QString remove();
+    tickets::TopUpTexts topUpTexts();
+    QString topUp();
+    QString correctTopUp();
+    QString removeTopUp();
+    QString cashEntry();
+    QString purchase();
+
+    db::Database& m_conn;
+    std::mt19937 m_rng;
+    double m_rate;
+    ledgercheck::Books* m_books;
+    bool m_deposits = true;
+    QList<Customer> m_customers;
+    QStringList m_products;
+    QStringList m_returnable;
+};
+
+} // namespace ledgerworld
