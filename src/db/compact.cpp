@@ -1,10 +1,15 @@
 #include "db/compact.h"
 
 #include "db/database.h"
+#include "db/filelocks.h"
+#include "db/schema.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 namespace db {
 
@@ -16,6 +21,81 @@ constexpr const char* kCopySchema = "keln_copy";
 QString shown(const QString& path)
 {
     return QDir::toNativeSeparators(path);
+}
+
+// The engine's error in words the office reads: a full disk said as such.
+Error engineError(Error error)
+{
+    QString cause;
+    if ((error.code & 0xff) == SQLITE_FULL)
+        cause = ioErrorText(ENOSPC);
+    else if (error.extendedCode == SQLITE_IOERR_WRITE || error.extendedCode == SQLITE_IOERR_FSYNC
+             || error.extendedCode == SQLITE_IOERR_TRUNCATE)
+        cause = QStringLiteral("无法写入磁盘");
+    if (!cause.isEmpty())
+        error.message = QStringLiteral("%1（%2）").arg(cause, error.message);
+    return error;
+}
+
+Error readError(const QString& file, int error)
+{
+    return fileError(QStringLiteral("无法读取文件 %1：%2").arg(shown(file), ioErrorText(error)));
+}
+
+Error writeError(const QString& file, int error)
+{
+    return fileError(QStringLiteral("无法写入文件 %1：%2").arg(shown(file), ioErrorText(error)));
+}
+
+// Copies every byte of `in` to `out` and flushes it to the disk. The error
+// names `shownTarget`, the file the operator knows of.
+Status copyBytes(int in, const QString& source, int out, const QString& shownTarget)
+{
+    constexpr size_t kChunk = 1 << 20;
+    QByteArray buffer(qsizetype(kChunk), Qt::Uninitialized);
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), kChunk);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return readError(source, errno);
+        }
+        if (got == 0)
+            break;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(out, buffer.constData() + done, size_t(got - done));
+            if (put < 0) {
+                if (errno == EINTR)
+                    continue;
+                return writeError(shownTarget, errno);
+            }
+            done += put;
+        }
+    }
+    if (::fsync(out) != 0)
+        return writeError(shownTarget, errno);
+    return {};
+}
+
+// Copies `source` into the file that `openTarget` opens for writing (its
+// descriptor, or -1 with errno set), flushed and closed; the errors name
+// `target`.
+Status copyToOpened(const QString& source, const QString& target, const std::function<int()>& openTarget)
+{
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return readError(source, errno);
+    const int out = openTarget();
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return writeError(target, error);
+    }
+    Status copied = copyBytes(in, source, out, target);
+    ::close(in);
+    if (::close(out) != 0 && copied)
+        copied = writeError(target, errno);
+    return copied;
 }
 
 // Checks the attached copy against the database: the engine's own check,
@@ -80,6 +160,8 @@ Status exportCheckedCopy(Database& conn, const QString& target, const QString& k
         s = checkAttachedCopy(conn);
     if (s)
         s = conn.commit();
+    if (!s)
+        s = engineError(s.error());
     if (conn.inTransaction()) {
         // The export's own failure is the one to report.
         (void)conn.rollback();
@@ -93,27 +175,11 @@ Status exportCheckedCopy(Database& conn, const QString& target, const QString& k
 
 Status replaceWithCopy(const QString& source, const QString& target, bool databaseTarget)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return fileError(QStringLiteral("无法读取文件 %1：%2").arg(shown(source), in.errorString()));
-    QSaveFile out(target);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        return fileError(QStringLiteral("无法写入文件 %1：%2").arg(shown(target), out.errorString()));
-    constexpr qint64 kChunk = 1 << 20;
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(kChunk);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
-            out.cancelWriting();
-            out.commit();
-            return fileError(QStringLiteral("无法读取文件 %1：%2").arg(shown(source), in.errorString()));
-        }
-        if (out.write(chunk) != chunk.size()) {
-            const QString why = out.errorString();
-            out.cancelWriting();
-            out.commit();
-            return fileError(QStringLiteral("无法写入文件 %1：%2").arg(shown(target), why));
-        }
+    QString staged;
+    if (Status copied = copyToOpened(source, target, [&] { return createFileBeside(target, &staged); }); !copied) {
+        if (!staged.isEmpty())
+            QFile::remove(staged);
+        return copied;
     }
     // A journal beside the target belongs to its old contents: it must never
     // be rolled into the new ones, nor be lost while the old contents stay.
@@ -124,32 +190,104 @@ Status replaceWithCopy(const QString& source, const QString& target, bool databa
     if (hadJournal) {
         QFile::remove(setAside);
         if (!QFile::rename(journal, setAside)) {
-            out.cancelWriting();
-            out.commit();
+            QFile::remove(staged);
             return fileError(QStringLiteral("无法移开文件 %1 的日志文件").arg(shown(target)));
         }
     }
-    if (!out.commit()) {
-        const QString why = out.errorString();
+    if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) != 0) {
+        const int error = errno;
+        QFile::remove(staged);
         if (hadJournal)
             QFile::rename(setAside, journal);
-        return fileError(QStringLiteral("无法写入文件 %1：%2").arg(shown(target), why));
+        return writeError(target, error);
     }
     if (hadJournal)
         QFile::remove(setAside);
     return {};
 }
 
+Status copyInto(const QString& source, const QString& target)
+{
+    return copyToOpened(source, target, [&] {
+        return ::open(QFile::encodeName(target).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    });
+}
+
+Status whileReadLocked(Database& conn, const std::function<Status()>& work)
+{
+    // A deferred transaction takes the read lock at its first read and
+    // keeps it to its end: a writer can prepare its changes meanwhile but
+    // not write them into the file.
+    Status s = conn.execScript(QStringLiteral("BEGIN"));
+    if (s)
+        s = conn.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).status();
+    if (s)
+        s = work();
+    if (conn.inTransaction())
+        (void)conn.rollback();
+    return s;
+}
+
+QString openFailureText(const QString& file, const QString& key, const Error& error)
+{
+    const QString name = shown(file);
+    if (isEmptyFile(error))
+        return QStringLiteral("文件 %1 是空文件（0 字节），不是数据库").arg(name);
+    if (isBusy(error))
+        return QStringLiteral("文件 %1 正被其他工作站或程序使用（%2）").arg(name, error.message);
+    if ((error.code & 0xff) == SQLITE_CORRUPT)
+        return QStringLiteral("文件 %1 已损坏：%2").arg(name, error.message);
+    if ((error.code & 0xff) == SQLITE_NOTADB) {
+        // The engine cannot tell a wrong password from a damaged first page;
+        // the codes of the other pages can.
+        switch (keyFitsPages(file, key)) {
+        case KeyFit::Fits:
+            return QStringLiteral("文件 %1 已损坏：文件开头的数据无法读取（数据库密码是对的）").arg(name);
+        case KeyFit::DoesNotFit:
+            return QStringLiteral("文件 %1 无法用数据库密码打开：它是用别的密码加密的，或者不是本系统的数据库").arg(name);
+        case KeyFit::Unknown:
+            break;
+        }
+        return QStringLiteral("文件 %1 无法用数据库密码打开：文件已损坏，或者数据库密码不对（%2）").arg(name, error.message);
+    }
+    return QStringLiteral("文件 %1 无法打开：%2").arg(name, error.message);
+}
+
 Status checkDatabaseFile(const QString& file, const QString& key)
 {
     Database conn;
-    if (Status s = conn.open(file, key); !s)
-        return fileError(QStringLiteral("文件 %1 无法用数据库密码打开：%2").arg(shown(file), s.message()));
+    if (Status s = conn.open(file, key, Database::OpenMode::ExistingOnly, Database::Sharing::Private); !s)
+        return fileError(openFailureText(file, key, s.error()));
     Result<QVariant> check = conn.scalar(QStringLiteral("PRAGMA quick_check"));
-    if (!check)
+    if (!check) {
+        if ((check.error().code & 0xff) == SQLITE_CORRUPT || (check.error().code & 0xff) == SQLITE_NOTADB)
+            return fileError(QStringLiteral("文件 %1 已损坏：%2").arg(shown(file), check.error().message));
         return fileError(QStringLiteral("文件 %1 无法读取：%2").arg(shown(file), check.error().message));
+    }
     if (check->toString() != QLatin1String("ok"))
         return fileError(QStringLiteral("文件 %1 已损坏：%2").arg(shown(file), check->toString()));
+    return {};
+}
+
+Status checkWorkSetCopy(const QString& file, const QString& key)
+{
+    Database conn;
+    if (Status s = conn.open(file, key, Database::OpenMode::ExistingOnly, Database::Sharing::Private); !s)
+        return fileError(openFailureText(file, key, s.error()));
+    if (Status s = checkSystemTables(conn, file); !s)
+        return s;
+    conn.close();
+    // A copy that lost its end still opens and shows its tables; only a
+    // read of the whole file tells.
+    return checkDatabaseFile(file, key);
+}
+
+Status checkSystemTables(Database& conn, const QString& file)
+{
+    const QStringList missing = missingSystemTables(conn);
+    if (!missing.isEmpty())
+        return fileError(
+            QStringLiteral("文件 %1 不是本系统的数据库，缺少表：%2").arg(shown(file), missing.join(QStringLiteral("、"))));
     return {};
 }
 

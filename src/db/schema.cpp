@@ -258,6 +258,18 @@ Status insertSpecialRows(Database& db, DataFile file)
     return tx.commit();
 }
 
+QStringList missingSystemTables(Database& db)
+{
+    static const char* const required[] = {"company", "GYS",      "YWY",  "DriveInfo",  "product", "JSQ",
+                                           "Sales",   "SalesMX",  "LDKH", "Tv_Cidlist", "sys_user"};
+    QStringList missing;
+    for (const char* table : required) {
+        if (!db.tableExists(QString::fromLatin1(table)))
+            missing.append(QString::fromLatin1(table));
+    }
+    return missing;
+}
+
 Status createDataSet(const QString& path, const QString& key, DataFile file)
 {
     if (QFileInfo::exists(path))
@@ -267,7 +279,7 @@ Status createDataSet(const QString& path, const QString& key, DataFile file)
     QFile::remove(temp);
     {
         Database db;
-        Status s = db.open(temp, key, Database::OpenMode::CreateIfMissing);
+        Status s = db.open(temp, key, Database::OpenMode::CreateIfMissing, Database::Sharing::Private);
         if (s)
             s = createSchema(db, file);
         if (s)

@@ -150,6 +150,9 @@ private slots:
         QTest::newRow("cut to its first page") << QStringLiteral("first page") << damaged;
         QTest::newRow("last 500 bytes lost") << QStringLiteral("tail") << damaged;
         QTest::newRow("not a database") << QStringLiteral("garbage") << damaged;
+        QTest::newRow("emptied to 0 bytes") << QStringLiteral("empty")
+                                            << QStringList{QStringLiteral("0 字节"), QStringLiteral("Vostrel"),
+                                                           QStringLiteral("数据恢复")};
     }
 
     void unreadableWorkSetIsNamedAndOffersNoLogIn()
@@ -182,6 +185,8 @@ private slots:
                 bytes.truncate(db::Database::kNewPageSize);
             else if (damage == QLatin1String("tail"))
                 bytes.chop(500);
+            else if (damage == QLatin1String("empty"))
+                bytes.clear();
             else
                 bytes = QByteArray(8192, 'x');
             QFile f(file);
