@@ -135,12 +135,6 @@ QString journalOf(const QString& file)
     return file + QStringLiteral("-journal");
 }
 
-void removeDatabaseFile(const QString& file)
-{
-    QFile::remove(file);
-    QFile::remove(journalOf(file));
-}
-
 Status exportCheckedCopy(Database& conn, const QString& target, const QString& key)
 {
     const QString schema = QString::fromLatin1(kCopySchema);

@@ -18,8 +18,6 @@ Error fileError(const QString& message);
 
 // The rollback journal beside a database file.
 QString journalOf(const QString& file);
-// Removes a database file and its journal.
-void removeDatabaseFile(const QString& file);
 
 // Exports the open database into `target`, an existing empty file, keyed
 // with `key`, and checks the copy against the database (the engine's own

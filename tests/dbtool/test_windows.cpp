@@ -6,6 +6,7 @@
 #include "dbtool/Form2.h"
 #include "dbtool/maintenance.h"
 #include "fixtures.h"
+#include "main/backup.h"
 #include "platform/dateformats.h"
 #include "platform/dialogs.h"
 #include "platform/msgbox.h"
@@ -129,7 +130,8 @@ private slots:
     }
 
     // A compaction killed mid-way leaves its copy in a temporary file. The
-    // tool does not remove it, but says what it is and how to go on.
+    // tool does not remove it, but says what it is and how to go on; a
+    // backup is not held up by it.
     void aLeftoverOfAnInterruptedCompactionIsExplained()
     {
         testenv::ProgramFolder folder;
@@ -165,8 +167,14 @@ private slots:
         QCOMPARE(readAll(tmp), leftover);
         QCOMPARE(brokenRows(folder.workSet()), 2);
 
-        // As the message says: once it is deleted, the compaction runs.
-        QVERIFY(QFile::remove(tmp));
+        // Keln's backup is not held up by it, and clears it away.
+        QVERIFY(QDir().mkpath(folder.file(QStringLiteral("bak"))));
+        const db::Status backedUp = mainwin::compactWorkSetToBackup(mainwin::exitBackupFiles(folder.path()), kKey);
+        QVERIFY2(backedUp, qPrintable(backedUp.message()));
+        QCOMPARE(brokenRows(folder.file(QStringLiteral("bak/keln.kld"))), 2);
+        QVERIFY(!QFileInfo::exists(tmp));
+
+        // With the file gone, as the message says, the compaction runs.
         w.Command1->click();
         QCOMPARE(MsgBoxHook::count(), 2);
         QVERIFY(MsgBoxHook::last().prompt.endsWith(QStringLiteral("数据已成功压缩和修复。")));
