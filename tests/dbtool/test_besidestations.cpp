@@ -115,6 +115,10 @@ int runCompactor(const QString& workSet, const QString& programFolder, const QSt
             std::printf("%s\n", qPrintable(line));
         std::fflush(stdout);
         last = line;
+        // A moment between two runs, as the test leaves between its own: a
+        // run that takes the work set again at once would never let a
+        // backup in.
+        QThread::msleep(20);
     }
     std::printf("done %d\n", done);
     std::fflush(stdout);
