@@ -51,6 +51,22 @@ void addOperator(db::Database& conn, const QString& name, const QVariant& passwo
          {name, password, permission});
 }
 
+// The bytes of a file keyed with the test password that holds a table of
+// its own and none of the system's.
+QByteArray keyedFileWithout(const QString& path)
+{
+    {
+        db::Database other;
+        if (!other.open(path, kKey, db::Database::OpenMode::CreateIfMissing)
+            || !other.execScript(QStringLiteral("CREATE TABLE notes (x)")))
+            qFatal("cannot write %s", qPrintable(path));
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return f.readAll();
+}
+
 void setStation(db::Database& conn, const QString& column, const QVariant& value)
 {
     exec(conn, QStringLiteral("UPDATE DriveInfo SET %1 = ?").arg(db::quoteIdentifier(column)), {value});
@@ -153,6 +169,10 @@ private slots:
         QTest::newRow("emptied to 0 bytes") << QStringLiteral("empty")
                                             << QStringList{QStringLiteral("0 字节"), QStringLiteral("Vostrel"),
                                                            QStringLiteral("数据恢复")};
+        QTest::newRow("a database without the system's tables")
+            << QStringLiteral("no tables")
+            << QStringList{QStringLiteral("不是本系统的数据库"), QStringLiteral("缺少表"), QStringLiteral("sys_user"),
+                           QStringLiteral("数据恢复")};
     }
 
     void unreadableWorkSetIsNamedAndOffersNoLogIn()
@@ -187,6 +207,8 @@ private slots:
                 bytes.chop(500);
             else if (damage == QLatin1String("empty"))
                 bytes.clear();
+            else if (damage == QLatin1String("no tables"))
+                bytes = keyedFileWithout(home->file(QStringLiteral("other.kld")));
             else
                 bytes = QByteArray(8192, 'x');
             QFile f(file);
