@@ -6,7 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
+#include <functional>
+#include <memory>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -47,22 +50,68 @@ Error writeError(const QString& file, int error)
     return fileError(QStringLiteral("无法写入文件 %1：%2").arg(shown(file), ioErrorText(error)));
 }
 
+// Where a copy reads from: `read` fills the buffer with the next bytes and
+// returns their count, 0 at the end, or -1 with `error` set.
+struct Source {
+    std::function<qint64(char* buffer, qint64 size, Error* error)> read;
+};
+
+// A file of its own descriptor.
+Source fileSource(int fd, const QString& file)
+{
+    return {[fd, file](char* buffer, qint64 size, Error* error) -> qint64 {
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, size_t(size));
+            if (got >= 0)
+                return got;
+            if (errno != EINTR) {
+                *error = readError(file, errno);
+                return -1;
+            }
+        }
+    }};
+}
+
+// The file of an open connection, read through the engine's own handle: a
+// descriptor of our own on the file would end the engine's locks on it
+// when it is closed, for they belong to the process.
+Source engineFileSource(sqlite3_file* handle, const QString& file)
+{
+    sqlite3_int64 size = 0;
+    if (handle->pMethods->xFileSize(handle, &size) != SQLITE_OK)
+        size = -1;
+    auto offset = std::make_shared<sqlite3_int64>(0);
+    return {[handle, file, size, offset](char* buffer, qint64 room, Error* error) -> qint64 {
+        if (size < 0) {
+            *error = fileError(QStringLiteral("无法读取文件 %1").arg(shown(file)));
+            return -1;
+        }
+        const qint64 amount = std::min<qint64>(room, size - *offset);
+        if (amount <= 0)
+            return 0;
+        if (handle->pMethods->xRead(handle, buffer, int(amount), *offset) != SQLITE_OK) {
+            *error = fileError(QStringLiteral("无法读取文件 %1").arg(shown(file)));
+            return -1;
+        }
+        *offset += amount;
+        return amount;
+    }};
+}
+
 // Copies every byte of `in` to `out` and flushes it to the disk. The error
 // names `shownTarget`, the file the operator knows of.
-Status copyBytes(int in, const QString& source, int out, const QString& shownTarget)
+Status copyBytes(const Source& in, int out, const QString& shownTarget)
 {
-    constexpr size_t kChunk = 1 << 20;
+    constexpr qint64 kChunk = 1 << 20;
     QByteArray buffer(qsizetype(kChunk), Qt::Uninitialized);
     for (;;) {
-        const ssize_t got = ::read(in, buffer.data(), kChunk);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return readError(source, errno);
-        }
+        Error failed;
+        const qint64 got = in.read(buffer.data(), kChunk, &failed);
+        if (got < 0)
+            return failed;
         if (got == 0)
             break;
-        for (ssize_t done = 0; done < got;) {
+        for (qint64 done = 0; done < got;) {
             const ssize_t put = ::write(out, buffer.constData() + done, size_t(got - done));
             if (put < 0) {
                 if (errno == EINTR)
@@ -77,25 +126,53 @@ Status copyBytes(int in, const QString& source, int out, const QString& shownTar
     return {};
 }
 
-// Copies `source` into the file that `openTarget` opens for writing (its
+// Copies `in` into the file that `openTarget` opens for writing (its
 // descriptor, or -1 with errno set), flushed and closed; the errors name
 // `target`.
-Status copyToOpened(const QString& source, const QString& target, const std::function<int()>& openTarget)
+Status copyToOpened(const Source& in, const QString& target, const std::function<int()>& openTarget)
 {
-    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return readError(source, errno);
     const int out = openTarget();
-    if (out < 0) {
-        const int error = errno;
-        ::close(in);
-        return writeError(target, error);
-    }
-    Status copied = copyBytes(in, source, out, target);
-    ::close(in);
+    if (out < 0)
+        return writeError(target, errno);
+    Status copied = copyBytes(in, out, target);
     if (::close(out) != 0 && copied)
         copied = writeError(target, errno);
     return copied;
+}
+
+// Puts a copy of `in` in place of `target` only once every byte of it is
+// written and flushed; see replaceWithCopy.
+Status replaceWith(const Source& in, const QString& target, bool databaseTarget)
+{
+    QString staged;
+    if (Status copied = copyToOpened(in, target, [&] { return createFileBeside(target, &staged); }); !copied) {
+        if (!staged.isEmpty())
+            QFile::remove(staged);
+        return copied;
+    }
+    // A journal beside the target belongs to its old contents: it must never
+    // be rolled into the new ones, nor be lost while the old contents stay.
+    // It is set aside for the move and dropped only once the move succeeded.
+    const QString journal = journalOf(target);
+    const QString setAside = journal + QStringLiteral(".replaced");
+    const bool hadJournal = databaseTarget && QFile::exists(journal);
+    if (hadJournal) {
+        QFile::remove(setAside);
+        if (!QFile::rename(journal, setAside)) {
+            QFile::remove(staged);
+            return fileError(QStringLiteral("无法移开文件 %1 的日志文件").arg(shown(target)));
+        }
+    }
+    if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) != 0) {
+        const int error = errno;
+        QFile::remove(staged);
+        if (hadJournal)
+            QFile::rename(setAside, journal);
+        return writeError(target, error);
+    }
+    if (hadJournal)
+        QFile::remove(setAside);
+    return {};
 }
 
 // Checks the attached copy against the database: the engine's own check,
@@ -169,54 +246,35 @@ Status exportCheckedCopy(Database& conn, const QString& target, const QString& k
 
 Status replaceWithCopy(const QString& source, const QString& target, bool databaseTarget)
 {
-    QString staged;
-    if (Status copied = copyToOpened(source, target, [&] { return createFileBeside(target, &staged); }); !copied) {
-        if (!staged.isEmpty())
-            QFile::remove(staged);
-        return copied;
-    }
-    // A journal beside the target belongs to its old contents: it must never
-    // be rolled into the new ones, nor be lost while the old contents stay.
-    // It is set aside for the move and dropped only once the move succeeded.
-    const QString journal = journalOf(target);
-    const QString setAside = journal + QStringLiteral(".replaced");
-    const bool hadJournal = databaseTarget && QFile::exists(journal);
-    if (hadJournal) {
-        QFile::remove(setAside);
-        if (!QFile::rename(journal, setAside)) {
-            QFile::remove(staged);
-            return fileError(QStringLiteral("无法移开文件 %1 的日志文件").arg(shown(target)));
-        }
-    }
-    if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) != 0) {
-        const int error = errno;
-        QFile::remove(staged);
-        if (hadJournal)
-            QFile::rename(setAside, journal);
-        return writeError(target, error);
-    }
-    if (hadJournal)
-        QFile::remove(setAside);
-    return {};
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return readError(source, errno);
+    Status s = replaceWith(fileSource(in, source), target, databaseTarget);
+    ::close(in);
+    return s;
 }
 
-Status copyInto(const QString& source, const QString& target)
+Status copyOpenDataSet(Database& conn, const QString& target, CopyTarget how)
 {
-    return copyToOpened(source, target, [&] {
-        return ::open(QFile::encodeName(target).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    });
-}
-
-Status whileReadLocked(Database& conn, const std::function<Status()>& work)
-{
+    sqlite3_file* handle = nullptr;
+    if (!conn.handle() || sqlite3_file_control(conn.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &handle) != SQLITE_OK
+        || !handle || !handle->pMethods)
+        return fileError(QStringLiteral("无法读取文件 %1").arg(shown(conn.path())));
     // A deferred transaction takes the read lock at its first read and
     // keeps it to its end: a writer can prepare its changes meanwhile but
     // not write them into the file.
     Status s = conn.execScript(QStringLiteral("BEGIN"));
     if (s)
         s = conn.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).status();
-    if (s)
-        s = work();
+    if (s) {
+        const Source in = engineFileSource(handle, conn.path());
+        if (how == CopyTarget::Replace)
+            s = replaceWith(in, target, false);
+        else
+            s = copyToOpened(in, target, [&] {
+                return ::open(QFile::encodeName(target).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            });
+    }
     if (conn.inTransaction())
         (void)conn.rollback();
     return s;

@@ -7,7 +7,6 @@
 #include "db/result.h"
 
 #include <QString>
-#include <functional>
 
 namespace db {
 
@@ -30,13 +29,12 @@ Status exportCheckedCopy(Database& conn, const QString& target, const QString& k
 // failure leaves `target` as it was. For a database target a journal that
 // is still beside it belongs to its old contents and is dropped.
 Status replaceWithCopy(const QString& source, const QString& target, bool databaseTarget);
-// Writes a copy of `source` over the existing file `target`, in place (a
-// run's own temporary file).
-Status copyInto(const QString& source, const QString& target);
-
-// Runs `work` while holding the engine's read lock on the open data set, so
-// that no other program commits halfway through a copy of its file.
-Status whileReadLocked(Database& conn, const std::function<Status()>& work);
+// Copies the file of the open data set byte for byte, holding the engine's
+// read lock so that no other program commits halfway through: in place of
+// `target` once complete (as replaceWithCopy), or over the existing file
+// `target` itself (a run's own temporary file).
+enum class CopyTarget { Replace, InPlace };
+Status copyOpenDataSet(Database& conn, const QString& target, CopyTarget how);
 
 // Whether the file opens with the key and passes the engine's check. The
 // error says whether the file is damaged, empty, or keyed otherwise.

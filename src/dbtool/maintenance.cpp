@@ -128,7 +128,7 @@ db::Status backupTo(const QString& workSet, const QString& destination, const QS
         return db::fileError(QStringLiteral("数据库未备份：%1").arg(db::openFailureText(workSet, password, s.error())));
     if (db::Status s = db::checkSystemTables(conn, workSet); !s)
         return db::fileError(QStringLiteral("数据库未备份：%1").arg(s.message()));
-    return db::whileReadLocked(conn, [&] { return db::replaceWithCopy(workSet, destination, false); });
+    return db::copyOpenDataSet(conn, destination, db::CopyTarget::Replace);
 }
 
 db::Status restoreFrom(const QString& source, const QString& workSet, const QString& password)

@@ -67,7 +67,7 @@ db::Status copyWorkSetToBackup(const ExitBackupFiles& files, const QString& pass
     if (s)
         s = makeTempFile(temp, files);
     if (s)
-        s = db::whileReadLocked(conn, [&] { return db::copyInto(files.workSet, temp.path()); });
+        s = db::copyOpenDataSet(conn, temp.path(), db::CopyTarget::InPlace);
     conn.close();
     if (s)
         s = checkAndPutInPlace(temp.path(), files, password);

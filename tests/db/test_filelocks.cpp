@@ -292,7 +292,8 @@ private slots:
         if (!QFileInfo::exists(QStringLiteral("/dev/full")))
             QSKIP("this system has no /dev/full");
         testenv::ProgramFolder home;
-        const db::Status s = db::copyInto(home.workSet(), QStringLiteral("/dev/full"));
+        auto conn = home.open();
+        const db::Status s = db::copyOpenDataSet(*conn, QStringLiteral("/dev/full"), db::CopyTarget::InPlace);
         QVERIFY(!s);
         QCOMPARE(s.message(), QStringLiteral("无法写入文件 /dev/full：磁盘已满"));
     }
