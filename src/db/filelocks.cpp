@@ -150,7 +150,16 @@ Status UseLock::acquire(const QString& dataFile, Kind kind, int waitMs)
     const bool shared = kind == Kind::Shared;
     const QString lockFile = lockFileOf(dataFile);
     const QByteArray name = nameOf(lockFile);
-    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        // Whoever may write the data set may hold it alone: the lock file
+        // gets the data set's own rights, whatever this program's mask.
+        struct stat data {};
+        if (::stat(nameOf(dataFile).constData(), &data) == 0)
+            (void)::fchmod(fd, data.st_mode & 0666);
+    } else if (errno == EEXIST) {
+        fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    }
     if (fd < 0 && shared && (errno == EACCES || errno == EPERM || errno == EROFS))
         fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);  // a shared lock only reads
     if (fd < 0) {

@@ -111,11 +111,17 @@ private slots:
         const QString workSet = home.workSet();
         QCOMPARE(db::UseLock::lockFileOf(workSet), workSet + QStringLiteral(".lock"));
 
+        // A data set that every user of the office may write.
+        const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                              | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+        QVERIFY(QFile::setPermissions(workSet, everyone));
+
         db::UseLock first;
         db::UseLock second;
         QVERIFY(first.acquire(workSet, Kind::Shared, 0));
         QVERIFY(second.acquire(workSet, Kind::Shared, 0));
-        QVERIFY(QFileInfo::exists(workSet + QStringLiteral(".lock")));
+        // Made with the data set's rights, so that any of them may hold it.
+        QCOMPARE(QFileInfo(workSet + QStringLiteral(".lock")).permissions() & everyone, everyone);
 
         db::UseLock hold;
         QElapsedTimer waited;
