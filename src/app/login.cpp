@@ -78,11 +78,19 @@ OpenProblem problemOf(const QString& connStr, const db::Error& error)
 }
 
 // Opens the data set of a connection string; null with the reason when it
-// cannot be opened.
+// cannot be opened. A file without the system's tables is no data set of
+// the system: nothing is read from it or written into it.
 db::DatabasePtr openDataSet(const QString& connStr, std::optional<OpenProblem>* problem)
 {
     db::Status status;
     db::DatabasePtr conn = openConnection(connStr, &status);
+    if (conn) {
+        if (const QStringList missing = db::missingSystemTables(*conn); !missing.isEmpty()) {
+            status = db::Error{db::Error::NoSuchTable, 0,
+                               QStringLiteral("缺少表：%1").arg(missing.join(QStringLiteral("、")))};
+            conn.reset();
+        }
+    }
     if (!conn && problem)
         *problem = problemOf(connStr, status.error());
     return conn;

@@ -47,10 +47,19 @@ QString connectionProblemText(const db::Error& error, const QString& file)
     const QString shown = QDir::toNativeSeparators(file);
     if (db::isBusy(error))
         return QStringLiteral("数据库文件 %1 正被其他工作站使用，请稍后再试。").arg(shown);
+    const QString bak = QDir::toNativeSeparators(platform::programPath(QStringLiteral("bak")));
+    if (db::isEmptyFile(error))
+        return QStringLiteral("无法打开数据库文件 %1：文件是空的（0 字节），不是数据库。\n"
+                              "可以运行维护工具 Vostrel，用“数据恢复”从备份文件夹 %2 恢复最近的备份。")
+            .arg(shown, bak);
+    if (error.code == db::Error::NoSuchTable)
+        return QStringLiteral("无法打开数据库文件 %1：它不是本系统的数据库（%2）。\n"
+                              "可以运行维护工具 Vostrel，用“数据恢复”从备份文件夹 %3 恢复最近的备份。")
+            .arg(shown, error.message, bak);
     if (db::isNotADatabase(error))
         return QStringLiteral("无法打开数据库文件 %1：文件已损坏，或者数据库密码不对（%2）。\n"
                               "可以运行维护工具 Vostrel，用“数据恢复”从备份文件夹 %3 恢复最近的备份。")
-            .arg(shown, error.message, QDir::toNativeSeparators(platform::programPath(QStringLiteral("bak"))));
+            .arg(shown, error.message, bak);
     if (error.code == db::Error::NotOpen || !QFileInfo::exists(file))
         return QStringLiteral("找不到数据库文件 %1。").arg(shown);
     return QStringLiteral("无法打开数据库文件 %1：%2").arg(shown, error.message);

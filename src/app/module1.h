@@ -63,8 +63,9 @@ void resetShared();
 // tells the operator.
 [[nodiscard]] db::Status OpenConn();
 // What the operator is told when the data set `file` cannot be opened: in
-// use by another station, a wrong password or a damaged file (with the way
-// back to the last backup), or a missing file.
+// use by another station, a wrong password, a damaged or emptied file or
+// one without the system's tables (with the way back to the last backup),
+// or a missing file.
 QString connectionProblemText(const db::Error& error, const QString& file);
 // Closes and empties Conn.
 void CloseConn();

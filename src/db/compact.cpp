@@ -1,10 +1,18 @@
 #include "db/compact.h"
 
 #include "db/database.h"
+#include "db/filelocks.h"
+#include "db/schema.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <algorithm>
+#include <cerrno>
+#include <functional>
+#include <memory>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 namespace db {
 
@@ -16,6 +24,155 @@ constexpr const char* kCopySchema = "keln_copy";
 QString shown(const QString& path)
 {
     return QDir::toNativeSeparators(path);
+}
+
+// The engine's error in words the office reads: a full disk said as such.
+Error engineError(Error error)
+{
+    QString cause;
+    if ((error.code & 0xff) == SQLITE_FULL)
+        cause = ioErrorText(ENOSPC);
+    else if (error.extendedCode == SQLITE_IOERR_WRITE || error.extendedCode == SQLITE_IOERR_FSYNC
+             || error.extendedCode == SQLITE_IOERR_TRUNCATE)
+        cause = QStringLiteral("无法写入磁盘");
+    if (!cause.isEmpty())
+        error.message = QStringLiteral("%1（%2）").arg(cause, error.message);
+    return error;
+}
+
+Error readError(const QString& file, int error)
+{
+    return fileError(QStringLiteral("无法读取文件 %1：%2").arg(shown(file), ioErrorText(error)));
+}
+
+Error writeError(const QString& file, int error)
+{
+    return fileError(QStringLiteral("无法写入文件 %1：%2").arg(shown(file), ioErrorText(error)));
+}
+
+// Where a copy reads from: `read` fills the buffer with the next bytes and
+// returns their count, 0 at the end, or -1 with `error` set.
+struct Source {
+    std::function<qint64(char* buffer, qint64 size, Error* error)> read;
+};
+
+// A file of its own descriptor.
+Source fileSource(int fd, const QString& file)
+{
+    return {[fd, file](char* buffer, qint64 size, Error* error) -> qint64 {
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, size_t(size));
+            if (got >= 0)
+                return got;
+            if (errno != EINTR) {
+                *error = readError(file, errno);
+                return -1;
+            }
+        }
+    }};
+}
+
+// The file of an open connection, read through the engine's own handle: a
+// descriptor of our own on the file would end the engine's locks on it
+// when it is closed, for they belong to the process.
+Source engineFileSource(sqlite3_file* handle, const QString& file)
+{
+    sqlite3_int64 size = 0;
+    if (handle->pMethods->xFileSize(handle, &size) != SQLITE_OK)
+        size = -1;
+    auto offset = std::make_shared<sqlite3_int64>(0);
+    return {[handle, file, size, offset](char* buffer, qint64 room, Error* error) -> qint64 {
+        if (size < 0) {
+            *error = fileError(QStringLiteral("无法读取文件 %1").arg(shown(file)));
+            return -1;
+        }
+        const qint64 amount = std::min<qint64>(room, size - *offset);
+        if (amount <= 0)
+            return 0;
+        if (handle->pMethods->xRead(handle, buffer, int(amount), *offset) != SQLITE_OK) {
+            *error = fileError(QStringLiteral("无法读取文件 %1").arg(shown(file)));
+            return -1;
+        }
+        *offset += amount;
+        return amount;
+    }};
+}
+
+// Copies every byte of `in` to `out` and flushes it to the disk. The error
+// names `shownTarget`, the file the operator knows of.
+Status copyBytes(const Source& in, int out, const QString& shownTarget)
+{
+    constexpr qint64 kChunk = 1 << 20;
+    QByteArray buffer(qsizetype(kChunk), Qt::Uninitialized);
+    for (;;) {
+        Error failed;
+        const qint64 got = in.read(buffer.data(), kChunk, &failed);
+        if (got < 0)
+            return failed;
+        if (got == 0)
+            break;
+        for (qint64 done = 0; done < got;) {
+            const ssize_t put = ::write(out, buffer.constData() + done, size_t(got - done));
+            if (put < 0) {
+                if (errno == EINTR)
+                    continue;
+                return writeError(shownTarget, errno);
+            }
+            done += put;
+        }
+    }
+    if (::fsync(out) != 0)
+        return writeError(shownTarget, errno);
+    return {};
+}
+
+// Copies `in` into the file that `openTarget` opens for writing (its
+// descriptor, or -1 with errno set), flushed and closed; the errors name
+// `target`.
+Status copyToOpened(const Source& in, const QString& target, const std::function<int()>& openTarget)
+{
+    const int out = openTarget();
+    if (out < 0)
+        return writeError(target, errno);
+    Status copied = copyBytes(in, out, target);
+    if (::close(out) != 0 && copied)
+        copied = writeError(target, errno);
+    return copied;
+}
+
+// Puts a copy of `in` in place of `target` only once every byte of it is
+// written and flushed; see replaceWithCopy.
+Status replaceWith(const Source& in, const QString& target, bool databaseTarget)
+{
+    QString staged;
+    if (Status copied = copyToOpened(in, target, [&] { return createFileBeside(target, &staged); }); !copied) {
+        if (!staged.isEmpty())
+            QFile::remove(staged);
+        return copied;
+    }
+    // A journal beside the target belongs to its old contents: it must never
+    // be rolled into the new ones, nor be lost while the old contents stay.
+    // It is set aside for the move and dropped only once the move succeeded.
+    const QString journal = journalOf(target);
+    const QString setAside = journal + QStringLiteral(".replaced");
+    const bool hadJournal = databaseTarget && QFile::exists(journal);
+    if (hadJournal) {
+        QFile::remove(setAside);
+        if (!QFile::rename(journal, setAside)) {
+            QFile::remove(staged);
+            return fileError(QStringLiteral("无法移开文件 %1 的日志文件").arg(shown(target)));
+        }
+    }
+    if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) != 0) {
+        const int error = errno;
+        QFile::remove(staged);
+        if (hadJournal)
+            QFile::rename(setAside, journal);
+        return writeError(target, error);
+    }
+    if (hadJournal)
+        QFile::remove(setAside);
+    return {};
 }
 
 // Checks the attached copy against the database: the engine's own check,
@@ -55,12 +212,6 @@ QString journalOf(const QString& file)
     return file + QStringLiteral("-journal");
 }
 
-void removeDatabaseFile(const QString& file)
-{
-    QFile::remove(file);
-    QFile::remove(journalOf(file));
-}
-
 Status exportCheckedCopy(Database& conn, const QString& target, const QString& key)
 {
     const QString schema = QString::fromLatin1(kCopySchema);
@@ -80,6 +231,8 @@ Status exportCheckedCopy(Database& conn, const QString& target, const QString& k
         s = checkAttachedCopy(conn);
     if (s)
         s = conn.commit();
+    if (!s)
+        s = engineError(s.error());
     if (conn.inTransaction()) {
         // The export's own failure is the one to report.
         (void)conn.rollback();
@@ -93,63 +246,100 @@ Status exportCheckedCopy(Database& conn, const QString& target, const QString& k
 
 Status replaceWithCopy(const QString& source, const QString& target, bool databaseTarget)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return fileError(QStringLiteral("无法读取文件 %1：%2").arg(shown(source), in.errorString()));
-    QSaveFile out(target);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        return fileError(QStringLiteral("无法写入文件 %1：%2").arg(shown(target), out.errorString()));
-    constexpr qint64 kChunk = 1 << 20;
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(kChunk);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
-            out.cancelWriting();
-            out.commit();
-            return fileError(QStringLiteral("无法读取文件 %1：%2").arg(shown(source), in.errorString()));
-        }
-        if (out.write(chunk) != chunk.size()) {
-            const QString why = out.errorString();
-            out.cancelWriting();
-            out.commit();
-            return fileError(QStringLiteral("无法写入文件 %1：%2").arg(shown(target), why));
-        }
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return readError(source, errno);
+    Status s = replaceWith(fileSource(in, source), target, databaseTarget);
+    ::close(in);
+    return s;
+}
+
+Status copyOpenDataSet(Database& conn, const QString& target, CopyTarget how)
+{
+    sqlite3_file* handle = nullptr;
+    if (!conn.handle() || sqlite3_file_control(conn.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &handle) != SQLITE_OK
+        || !handle || !handle->pMethods)
+        return fileError(QStringLiteral("无法读取文件 %1").arg(shown(conn.path())));
+    // A deferred transaction takes the read lock at its first read and
+    // keeps it to its end: a writer can prepare its changes meanwhile but
+    // not write them into the file.
+    Status s = conn.execScript(QStringLiteral("BEGIN"));
+    if (s)
+        s = conn.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).status();
+    if (s) {
+        const Source in = engineFileSource(handle, conn.path());
+        if (how == CopyTarget::Replace)
+            s = replaceWith(in, target, false);
+        else
+            s = copyToOpened(in, target, [&] {
+                return ::open(QFile::encodeName(target).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            });
     }
-    // A journal beside the target belongs to its old contents: it must never
-    // be rolled into the new ones, nor be lost while the old contents stay.
-    // It is set aside for the move and dropped only once the move succeeded.
-    const QString journal = journalOf(target);
-    const QString setAside = journal + QStringLiteral(".replaced");
-    const bool hadJournal = databaseTarget && QFile::exists(journal);
-    if (hadJournal) {
-        QFile::remove(setAside);
-        if (!QFile::rename(journal, setAside)) {
-            out.cancelWriting();
-            out.commit();
-            return fileError(QStringLiteral("无法移开文件 %1 的日志文件").arg(shown(target)));
+    if (conn.inTransaction())
+        (void)conn.rollback();
+    return s;
+}
+
+QString openFailureText(const QString& file, const QString& key, const Error& error)
+{
+    const QString name = shown(file);
+    if (isEmptyFile(error))
+        return QStringLiteral("文件 %1 是空文件（0 字节），不是数据库").arg(name);
+    if (isBusy(error))
+        return QStringLiteral("文件 %1 正被其他工作站或程序使用（%2）").arg(name, error.message);
+    if ((error.code & 0xff) == SQLITE_CORRUPT)
+        return QStringLiteral("文件 %1 已损坏：%2").arg(name, error.message);
+    if ((error.code & 0xff) == SQLITE_NOTADB) {
+        // The engine cannot tell a wrong password from a damaged first page;
+        // the codes of the other pages can.
+        switch (keyFitsPages(file, key)) {
+        case KeyFit::Fits:
+            return QStringLiteral("文件 %1 已损坏：文件开头的数据无法读取（数据库密码是对的）").arg(name);
+        case KeyFit::DoesNotFit:
+            return QStringLiteral("文件 %1 无法用数据库密码打开：它是用别的密码加密的，或者不是本系统的数据库").arg(name);
+        case KeyFit::Unknown:
+            break;
         }
+        return QStringLiteral("文件 %1 无法用数据库密码打开：文件已损坏，或者数据库密码不对（%2）").arg(name, error.message);
     }
-    if (!out.commit()) {
-        const QString why = out.errorString();
-        if (hadJournal)
-            QFile::rename(setAside, journal);
-        return fileError(QStringLiteral("无法写入文件 %1：%2").arg(shown(target), why));
-    }
-    if (hadJournal)
-        QFile::remove(setAside);
-    return {};
+    return QStringLiteral("文件 %1 无法打开：%2").arg(name, error.message);
 }
 
 Status checkDatabaseFile(const QString& file, const QString& key)
 {
     Database conn;
-    if (Status s = conn.open(file, key); !s)
-        return fileError(QStringLiteral("文件 %1 无法用数据库密码打开：%2").arg(shown(file), s.message()));
+    if (Status s = conn.open(file, key, Database::OpenMode::ExistingOnly, Database::Sharing::Private); !s)
+        return fileError(openFailureText(file, key, s.error()));
     Result<QVariant> check = conn.scalar(QStringLiteral("PRAGMA quick_check"));
-    if (!check)
+    if (!check) {
+        if ((check.error().code & 0xff) == SQLITE_CORRUPT || (check.error().code & 0xff) == SQLITE_NOTADB)
+            return fileError(QStringLiteral("文件 %1 已损坏：%2").arg(shown(file), check.error().message));
         return fileError(QStringLiteral("文件 %1 无法读取：%2").arg(shown(file), check.error().message));
+    }
     if (check->toString() != QLatin1String("ok"))
         return fileError(QStringLiteral("文件 %1 已损坏：%2").arg(shown(file), check->toString()));
+    return {};
+}
+
+Status checkWorkSetCopy(const QString& file, const QString& key)
+{
+    Database conn;
+    if (Status s = conn.open(file, key, Database::OpenMode::ExistingOnly, Database::Sharing::Private); !s)
+        return fileError(openFailureText(file, key, s.error()));
+    if (Status s = checkSystemTables(conn, file); !s)
+        return s;
+    conn.close();
+    // A copy that lost its end still opens and shows its tables; only a
+    // read of the whole file tells.
+    return checkDatabaseFile(file, key);
+}
+
+Status checkSystemTables(Database& conn, const QString& file)
+{
+    const QStringList missing = missingSystemTables(conn);
+    if (!missing.isEmpty())
+        return fileError(
+            QStringLiteral("文件 %1 不是本系统的数据库，缺少表：%2").arg(shown(file), missing.join(QStringLiteral("、"))));
     return {};
 }
 

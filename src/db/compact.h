@@ -1,8 +1,9 @@
 #pragma once
 // Copies of a whole database file: a compacted copy written by the engine
 // (keyed like its source), a byte copy put in place only once complete, and
-// the check that a copy opens with the password and reads whole. Keln's exit
-// backup and Vostrel's compaction both build on these.
+// the check that a copy opens with the password and reads whole. Keln's
+// backups and restore and Vostrel's compaction, backup and restore all
+// build on these.
 #include "db/result.h"
 
 #include <QString>
@@ -16,8 +17,6 @@ Error fileError(const QString& message);
 
 // The rollback journal beside a database file.
 QString journalOf(const QString& file);
-// Removes a database file and its journal.
-void removeDatabaseFile(const QString& file);
 
 // Exports the open database into `target`, an existing empty file, keyed
 // with `key`, and checks the copy against the database (the engine's own
@@ -30,8 +29,24 @@ Status exportCheckedCopy(Database& conn, const QString& target, const QString& k
 // failure leaves `target` as it was. For a database target a journal that
 // is still beside it belongs to its old contents and is dropped.
 Status replaceWithCopy(const QString& source, const QString& target, bool databaseTarget);
+// Copies the file of the open data set byte for byte, holding the engine's
+// read lock so that no other program commits halfway through: in place of
+// `target` once complete (as replaceWithCopy), or over the existing file
+// `target` itself (a run's own temporary file).
+enum class CopyTarget { Replace, InPlace };
+Status copyOpenDataSet(Database& conn, const QString& target, CopyTarget how);
 
-// Whether the file opens with the key and passes the engine's check.
+// Whether the file opens with the key and passes the engine's check. The
+// error says whether the file is damaged, empty, or keyed otherwise.
 Status checkDatabaseFile(const QString& file, const QString& key);
+// Why `file` did not open with `key`, from the open's error: damaged, empty,
+// in use, or not opening with the database password.
+QString openFailureText(const QString& file, const QString& key, const Error& error);
+// Whether the open data set holds the tables that every data set of the
+// system has; the error names the missing ones.
+Status checkSystemTables(Database& conn, const QString& file);
+// Whether `file` may be put in place of a work set: it opens with the key,
+// holds the system's tables and passes the engine's check.
+Status checkWorkSetCopy(const QString& file, const QString& key);
 
 } // namespace db

@@ -3,12 +3,15 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <optional>
 #include <sqlite3.h>
 
@@ -46,6 +49,7 @@ constexpr int kKeyBytes = 32;
 struct Derivation {
     const EVP_MD* digest = nullptr;  // null: the engine's settings are not known to us
     int iterations = 0;
+    const EVP_MD* pageCode = nullptr;  // the digest of the pages' authentication codes
 };
 
 // The key derivation the linked engine uses for files it writes: its
@@ -70,15 +74,25 @@ Derivation engineDerivation()
         };
         const QByteArray version = pragma("PRAGMA cipher_version");
         const QByteArray algorithm = pragma("PRAGMA cipher_default_kdf_algorithm");
+        const QByteArray pageCode = pragma("PRAGMA cipher_default_hmac_algorithm");
         out.iterations = pragma("PRAGMA cipher_default_kdf_iter").toInt();
+        const auto digestNamed = [](const QByteArray& name) -> const EVP_MD* {
+            if (name.endsWith("_SHA1"))
+                return EVP_sha1();
+            if (name.endsWith("_SHA256"))
+                return EVP_sha256();
+            if (name.endsWith("_SHA512"))
+                return EVP_sha512();
+            return nullptr;
+        };
         if (algorithm.isEmpty() && version.startsWith("3."))
             out.digest = EVP_sha1();
-        else if (algorithm == "PBKDF2_HMAC_SHA1")
-            out.digest = EVP_sha1();
-        else if (algorithm == "PBKDF2_HMAC_SHA256")
-            out.digest = EVP_sha256();
-        else if (algorithm == "PBKDF2_HMAC_SHA512")
-            out.digest = EVP_sha512();
+        else
+            out.digest = digestNamed(algorithm);
+        if (pageCode.isEmpty() && version.startsWith("3."))
+            out.pageCode = EVP_sha1();
+        else
+            out.pageCode = digestNamed(pageCode);
         if (out.iterations <= 0)
             out.digest = nullptr;
         sqlite3_close(mem);
@@ -309,12 +323,78 @@ bool isBusy(const Error& error)
 
 bool isNotADatabase(const Error& error)
 {
-    return (error.code & 0xff) == SQLITE_NOTADB || (error.code & 0xff) == SQLITE_CORRUPT;
+    return (error.code & 0xff) == SQLITE_NOTADB || (error.code & 0xff) == SQLITE_CORRUPT
+           || error.code == Error::EmptyFile;
+}
+
+bool isEmptyFile(const Error& error)
+{
+    return error.code == Error::EmptyFile;
+}
+
+KeyFit keyFitsPages(const QString& path, const QString& password)
+{
+    const QByteArray secret = password.toUtf8();
+    const QByteArray salt = readSalt(path);
+    const Derivation d = engineDerivation();
+    if (secret.isEmpty() || salt.isEmpty() || !d.digest || !d.pageCode)
+        return KeyFit::Unknown;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return KeyFit::Unknown;
+    const QByteArray key = deriveKey(d, secret, salt);
+    if (key.isEmpty())
+        return KeyFit::Unknown;
+    // The engine keys the codes with a key derived from the page key and
+    // the salt with every byte xor 0x3a, in two rounds.
+    QByteArray codeSalt = salt;
+    for (char& c : codeSalt)
+        c = char(c ^ 0x3a);
+    QByteArray codeKey(kKeyBytes, '\0');
+    if (PKCS5_PBKDF2_HMAC(key.constData(), int(key.size()), reinterpret_cast<const unsigned char*>(codeSalt.constData()),
+                          int(codeSalt.size()), 2, d.digest, kKeyBytes, reinterpret_cast<unsigned char*>(codeKey.data()))
+        != 1)
+        return KeyFit::Unknown;
+    // Each page ends in its IV (16 bytes) and its code, rounded up to the
+    // cipher's block; the code covers the page up to the end of its IV,
+    // then the page number (4 bytes, least significant first).
+    constexpr int kIvBytes = 16;
+    const int codeBytes = EVP_MD_size(d.pageCode);
+    const int reserve = (kIvBytes + codeBytes + 15) / 16 * 16;
+    constexpr qint64 kPagesTried = 8;
+    bool tried = false;
+    for (const int pageSize : kPageSizes) {
+        const qint64 pages = file.size() / pageSize;
+        for (qint64 number = 2; number <= std::min(pages, kPagesTried + 1); ++number) {
+            if (!file.seek((number - 1) * pageSize))
+                break;
+            const QByteArray page = file.read(pageSize);
+            if (page.size() != pageSize)
+                break;
+            tried = true;
+            const int covered = pageSize - reserve + kIvBytes;
+            QByteArray message = page.left(covered);
+            for (int shift = 0; shift < 32; shift += 8)
+                message.append(char((number >> shift) & 0xff));
+            unsigned char code[EVP_MAX_MD_SIZE];
+            unsigned int length = 0;
+            if (HMAC(d.pageCode, codeKey.constData(), int(codeKey.size()),
+                     reinterpret_cast<const unsigned char*>(message.constData()), size_t(message.size()), code, &length)
+                && int(length) == codeBytes && std::memcmp(code, page.constData() + covered, length) == 0)
+                return KeyFit::Fits;
+        }
+    }
+    return tried ? KeyFit::DoesNotFit : KeyFit::Unknown;
 }
 
 void Database::setOpenBusyTimeout(int milliseconds)
 {
     g_busyTimeout = milliseconds > 0 ? milliseconds : kBusyTimeoutMs;
+}
+
+int Database::openBusyTimeout()
+{
+    return g_busyTimeout.load();
 }
 
 int Database::keyDerivationCount()
@@ -329,14 +409,44 @@ Database::~Database()
     close();
 }
 
-Status Database::open(const QString& path, const QString& key, OpenMode mode)
+Status Database::open(const QString& path, const QString& key, OpenMode mode, Sharing sharing)
 {
     close();
     if (path.isEmpty())
         return Error{SQLITE_CANTOPEN, SQLITE_CANTOPEN, QStringLiteral("no database file given")};
+    if (mode == OpenMode::ExistingOnly && !QFileInfo(path).isFile())
+        return Error{SQLITE_CANTOPEN, SQLITE_CANTOPEN, QStringLiteral("database file not found: %1").arg(path)};
+    // The lock comes first: what is opened then is the file in place once
+    // a compaction or a restore running now has ended.
+    UseLock use;
+    if (sharing == Sharing::Shared) {
+        if (Status s = use.acquire(path, UseLock::Kind::Shared, g_busyTimeout.load()); !s)
+            return s;
+    }
+    Status s = openFile(path, key, mode);
+    if (s)
+        m_useLock = std::move(use);
+    return s;
+}
+
+Status Database::open(const QString& path, const QString& key, const UseLock& heldExclusively)
+{
+    close();
+    if (!heldExclusively.holdsExclusive(path))
+        return Error{Error::NotOpen, 0, QStringLiteral("the data set is not held: %1").arg(path)};
+    return openFile(path, key, OpenMode::ExistingOnly);
+}
+
+Status Database::openFile(const QString& path, const QString& key, OpenMode mode)
+{
     const QFileInfo file(path);
     if (mode == OpenMode::ExistingOnly && !file.isFile())
         return Error{SQLITE_CANTOPEN, SQLITE_CANTOPEN, QStringLiteral("database file not found: %1").arg(path)};
+    // The engine takes an empty file for an empty database and would write
+    // a new one into it: a work set emptied by a failed copy must not turn
+    // into a data set without tables.
+    if (mode == OpenMode::ExistingOnly && file.size() == 0)
+        return Error{Error::EmptyFile, 0, QStringLiteral("文件是空的（0 字节），不是数据库")};
 
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
     if (mode == OpenMode::CreateIfMissing)
@@ -385,6 +495,7 @@ void Database::close()
     if (!m_db)
         return;
     sqlite3_close_v2(m_db);
+    m_useLock.release();
     m_db = nullptr;
     m_path.clear();
     m_pageSize = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // A connection to one database file: SQLCipher keyed with the database
 // password, in place of the Jet engine of the older office system.
+#include "db/filelocks.h"
 #include "db/result.h"
 #include "db/statement.h"
 
@@ -17,8 +18,17 @@ namespace db {
 class Database {
 public:
     enum class OpenMode {
-        ExistingOnly,     // a missing file is an error, never created
+        ExistingOnly,     // a missing or empty file is an error, never created
         CreateIfMissing,  // for writing a fresh data set
+    };
+    enum class Sharing {
+        // A data set that the office works on: the connection holds the
+        // data set's use lock (db/filelocks.h) for as long as it is open,
+        // and waits while a compaction or a restore puts a new file there.
+        Shared,
+        // A file that no other program works on: a copy being made or
+        // checked, a temporary file, an outside file read for an import.
+        Private,
     };
 
     Database();
@@ -35,7 +45,14 @@ public:
     //
     // New keyed files get 4 KB encrypted pages; older files are read with
     // their own page size (4 KB or the 1 KB of earlier files).
-    Status open(const QString& path, const QString& key, OpenMode mode = OpenMode::ExistingOnly);
+    //
+    // An existing file of 0 bytes is no database: it is refused (EmptyFile),
+    // never taken for a new one.
+    Status open(const QString& path, const QString& key, OpenMode mode = OpenMode::ExistingOnly,
+                Sharing sharing = Sharing::Shared);
+    // Opens the data set whose use lock the caller holds exclusively (a
+    // compaction or a restore at work on it).
+    Status open(const QString& path, const QString& key, const UseLock& heldExclusively);
     void close();
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }
@@ -79,6 +96,7 @@ public:
     // The wait of the opens from now on (tests shorten it); 0 puts back
     // kBusyTimeoutMs.
     static void setOpenBusyTimeout(int milliseconds);
+    static int openBusyTimeout();
 
     // Key derivations from a password spent by this process, ours and the
     // engine's (a keyed open of a file already opened once spends none).
@@ -90,7 +108,10 @@ public:
     Error lastError() const;
 
 private:
+    Status openFile(const QString& path, const QString& key, OpenMode mode);
+
     sqlite3* m_db = nullptr;
+    UseLock m_useLock;
     QString m_path;
     int m_pageSize = 0;
 };
@@ -99,8 +120,16 @@ private:
 // the busy timeout.
 bool isBusy(const Error& error);
 // True when the error says the file is no database for this key: a wrong
-// password, or a damaged or foreign file.
+// password, or a damaged, empty or foreign file.
 bool isNotADatabase(const Error& error);
+// True when the file was refused for having no bytes at all.
+bool isEmptyFile(const Error& error);
+
+// Whether `password` is the key of the keyed file `path`, told by the
+// authentication codes of its pages after the first: a file whose first
+// page fails with the right password is damaged there, not keyed otherwise.
+enum class KeyFit { Fits, DoesNotFit, Unknown };
+KeyFit keyFitsPages(const QString& path, const QString& password);
 
 // Rolls back unless committed, so an early return leaves nothing behind.
 class Transaction {

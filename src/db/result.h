@@ -18,6 +18,7 @@ struct Error {
     static constexpr int NoSuchTable = 1003;
     static constexpr int NoSuchColumn = 1004;
     static constexpr int Io = 1005;
+    static constexpr int EmptyFile = 1006;  // an existing file of 0 bytes, no database
 };
 
 class [[nodiscard]] Status {

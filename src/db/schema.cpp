@@ -259,6 +259,18 @@ Status insertSpecialRows(Database& db, DataFile file)
     return tx.commit();
 }
 
+QStringList missingSystemTables(Database& db)
+{
+    static const char* const required[] = {"company", "GYS",      "YWY",  "DriveInfo",  "product", "JSQ",
+                                           "Sales",   "SalesMX",  "LDKH", "Tv_Cidlist", "sys_user"};
+    QStringList missing;
+    for (const char* table : required) {
+        if (!db.tableExists(QString::fromLatin1(table)))
+            missing.append(QString::fromLatin1(table));
+    }
+    return missing;
+}
+
 Status createDataSet(const QString& path, const QString& key, DataFile file)
 {
     if (QFileInfo::exists(path))
@@ -273,7 +285,7 @@ Status createDataSet(const QString& path, const QString& key, DataFile file)
         return Error{Error::Io, 0, QStringLiteral("cannot create %1 for its owner only").arg(temp)};
     {
         Database db;
-        Status s = db.open(temp, key, Database::OpenMode::CreateIfMissing);
+        Status s = db.open(temp, key, Database::OpenMode::CreateIfMissing, Database::Sharing::Private);
         if (s)
             s = createSchema(db, file);
         if (s)

@@ -60,6 +60,11 @@ Status createSchema(Database& db, DataFile file);
 // charges; for SMS.mdb the one gateway-account row.
 Status insertSpecialRows(Database& db, DataFile file);
 
+// The tables of the work set that every release of the system has had
+// (and the maintenance tool's upgrade cannot create) that `db` lacks: a file
+// missing any of them is no work set of the system.
+QStringList missingSystemTables(Database& db);
+
 // Writes a fresh data set at `path` keyed with `key` (empty: unkeyed). The
 // file is written under a temporary name and moved into place only when
 // complete; an existing file is never overwritten.

@@ -61,8 +61,7 @@ void Form1::Command1_Click()
 {
     const QString folder = platform::programFolder();
     const QString file = vostrel::databaseFile(folder);
-    const db::Status s =
-        vostrel::compactAndRepair(file, vostrel::compactionTempFile(folder), platform::databasePassword(folder));
+    const db::Status s = vostrel::compactAndRepair(file, folder, platform::databasePassword(folder));
     if (!s) {
         tell(s.message());
         return;
@@ -88,7 +87,9 @@ void Form1::Command3_Click()
     CommonDialog1.ShowSave();
     if (CommonDialog1.FileName.isEmpty())
         return;
-    const db::Status s = vostrel::backupTo(vostrel::workSetFile(platform::programFolder()), CommonDialog1.FileName);
+    const QString folder = platform::programFolder();
+    const db::Status s =
+        vostrel::backupTo(vostrel::workSetFile(folder), CommonDialog1.FileName, platform::databasePassword(folder));
     tell(s ? QStringLiteral("数据库已成功备份") : s.message());
 }
 

@@ -3,6 +3,7 @@
 #include "db/compact.h"
 #include "db/database.h"
 #include "db/dates.h"
+#include "db/filelocks.h"
 #include "platform/dateformats.h"
 
 #include <QDir>
@@ -18,15 +19,28 @@ QString shown(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-// A rollback journal left by a program that stopped in the middle of a
-// write is played back when the file is next opened; opening it here does
-// that before the file is copied or replaced.
-db::Status settleJournal(const QString& file, const QString& password)
+std::function<void(QStringView)>& stepHook()
 {
-    if (!QFileInfo::exists(db::journalOf(file)) || !QFileInfo(file).isFile())
-        return {};
-    db::Database conn;
-    return conn.open(file, password);
+    static std::function<void(QStringView)> hook;
+    return hook;
+}
+
+void passed(QStringView step)
+{
+    if (stepHook())
+        stepHook()(step);
+}
+
+// Takes `file` for this run alone. The error says that another station or
+// program has it open, or why it could not be held.
+db::Status holdAlone(db::UseLock& sole, const QString& file)
+{
+    const db::Status s = sole.acquire(file, db::UseLock::Kind::Exclusive, db::Database::openBusyTimeout());
+    if (s || !db::isBusy(s.error()))
+        return s;
+    return db::fileError(QStringLiteral("数据库 %1 正被其他工作站或程序使用。\n"
+                                        "请先退出其他工作站上的 Keln 和其他打开这个数据库的程序，再试一次。")
+                             .arg(shown(file)));
 }
 
 } // namespace
@@ -47,43 +61,44 @@ QString databaseFile(const QString& programFolder)
     return QFileInfo::exists(mdb) ? mdb : workSetFile(programFolder);
 }
 
-QString compactionTempFile(const QString& programFolder)
+db::Status compactAndRepair(const QString& databaseFile, const QString& tempFolder, const QString& password)
 {
-    return QDir(programFolder).filePath(QStringLiteral("Tmp.dat"));
-}
-
-db::Status compactAndRepair(const QString& databaseFile, const QString& tempFile, const QString& password)
-{
-    // A leftover copy may be all that is left of an earlier run: it is the
-    // user's to look at and remove, never ours to overwrite.
-    if (QFileInfo::exists(tempFile))
+    // A copy that an interrupted run left may be all there is of its work:
+    // it is the user's to look at and remove, never ours.
+    if (const QStringList left = db::leftoverRunFiles(tempFolder); !left.isEmpty()) {
+        QStringList names;
+        for (const QString& file : left)
+            names.append(shown(file));
         return db::fileError(QStringLiteral("压缩未进行：临时文件 %1 已存在。\n"
                                             "这个文件是上次被中断的压缩或备份留下的，不是数据库（数据库是 %2）。\n"
                                             "删除这个临时文件后，就可以再压缩。")
-                                 .arg(shown(tempFile), shown(databaseFile)));
+                                 .arg(names.join(QStringLiteral("、")), shown(databaseFile)));
+    }
+    if (!QFileInfo(databaseFile).isFile())
+        return db::fileError(QStringLiteral("无法打开数据库 %1：文件不存在").arg(shown(databaseFile)));
+    // Held until the compacted copy is in place and purged: a station that
+    // opens the database meanwhile waits and then opens the new file.
+    db::UseLock sole;
+    if (db::Status s = holdAlone(sole, databaseFile); !s)
+        return db::fileError(QStringLiteral("压缩未进行，数据库未改动：%1").arg(s.message()));
+    db::RunFile temp;
+    if (db::Status s = temp.create(tempFolder); !s)
+        return db::fileError(QStringLiteral("压缩未进行，数据库未改动：%1").arg(s.message()));
     {
         db::Database conn;
-        if (db::Status s = conn.open(databaseFile, password); !s)
+        if (db::Status s = conn.open(databaseFile, password, sole); !s)
             return db::fileError(QStringLiteral("无法打开数据库 %1：%2").arg(shown(databaseFile), s.message()));
-        // The engine attaches only files that exist (the database was opened
-        // without the right to create); an empty file is an empty database.
-        QFile created(tempFile);
-        if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return db::fileError(QStringLiteral("无法建立临时文件 %1：%2").arg(shown(tempFile), created.errorString()));
-        created.close();
-        if (db::Status s = db::exportCheckedCopy(conn, tempFile, password); !s) {
-            conn.close();
-            db::removeDatabaseFile(tempFile);
+        if (db::Status s = db::exportCheckedCopy(conn, temp.path(), password); !s)
             return db::fileError(QStringLiteral("压缩失败，数据库未改动：%1").arg(s.message()));
-        }
     }
-    db::Status replaced = db::replaceWithCopy(tempFile, databaseFile, true);
-    db::removeDatabaseFile(tempFile);
+    passed(u"copied");
+    db::Status replaced = db::replaceWithCopy(temp.path(), databaseFile, true);
+    temp.remove();
     if (!replaced)
         return db::fileError(QStringLiteral("压缩后的数据未能替换数据库，数据库未改动。%1").arg(replaced.message()));
 
     db::Database conn;
-    db::Status opened = conn.open(databaseFile, password);
+    db::Status opened = conn.open(databaseFile, password, sole);
     const QStringList purge = opened ? purgeBrokenRows(conn) : QStringList{opened.message()};
     if (!purge.isEmpty())
         return db::fileError(QStringLiteral("数据已压缩，但无效记录未能清除：%1").arg(purge.join(QLatin1Char('\n'))));
@@ -100,48 +115,41 @@ QStringList purgeBrokenRows(db::Database& conn)
     return failures;
 }
 
-db::Status backupTo(const QString& workSet, const QString& destination)
+db::Status backupTo(const QString& workSet, const QString& destination, const QString& password)
 {
     if (!QFileInfo(workSet).isFile())
         return db::fileError(QStringLiteral("数据库文件 %1 不存在").arg(shown(workSet)));
-    return db::replaceWithCopy(workSet, destination, false);
-}
-
-db::Status checkSystemDatabase(const QString& file, const QString& password)
-{
-    if (!QFileInfo(file).isFile())
-        return db::fileError(QStringLiteral("文件 %1 不存在").arg(shown(file)));
+    // A copy put in place of the work set itself would cut every station
+    // off the file it has open.
+    if (QFileInfo(destination).exists() && QFileInfo(destination).canonicalFilePath() == QFileInfo(workSet).canonicalFilePath())
+        return db::fileError(QStringLiteral("不能把数据库 %1 备份到它自己上面，请另选一个文件。").arg(shown(workSet)));
     db::Database conn;
-    if (db::Status s = conn.open(file, password); !s)
-        return db::fileError(QStringLiteral("文件 %1 不是本系统的数据库，或数据库密码不符：%2").arg(shown(file), s.message()));
-    // The tables the tool itself works on and cannot create; the upgrade
-    // creates the others.
-    static const char* const required[] = {"company", "GYS",      "YWY",  "DriveInfo",  "product", "JSQ",
-                                           "Sales",   "SalesMX",  "LDKH", "Tv_Cidlist", "sys_user"};
-    QStringList missing;
-    for (const char* table : required) {
-        if (!conn.tableExists(QString::fromLatin1(table)))
-            missing.append(QString::fromLatin1(table));
-    }
-    if (!missing.isEmpty())
-        return db::fileError(QStringLiteral("文件 %1 不是本系统的数据库，缺少表：%2").arg(shown(file), missing.join(QStringLiteral("、"))));
-    return {};
+    if (db::Status s = conn.open(workSet, password); !s)
+        return db::fileError(QStringLiteral("数据库未备份：%1").arg(db::openFailureText(workSet, password, s.error())));
+    if (db::Status s = db::checkSystemTables(conn, workSet); !s)
+        return db::fileError(QStringLiteral("数据库未备份：%1").arg(s.message()));
+    return db::copyOpenDataSet(conn, destination, db::CopyTarget::Replace);
 }
 
 db::Status restoreFrom(const QString& source, const QString& workSet, const QString& password)
 {
-    if (db::Status s = checkSystemDatabase(source, password); !s)
+    if (!QFileInfo(source).isFile())
+        return db::fileError(QStringLiteral("文件 %1 不存在\n数据库未恢复。").arg(shown(source)));
+    // The whole file is read: a damaged copy must never replace a good
+    // work set.
+    if (db::Status s = db::checkWorkSetCopy(source, password); !s)
         return db::fileError(s.message() + QStringLiteral("\n数据库未恢复。"));
-    // A copy that lost its end still opens and shows its tables; only a
-    // read of the whole file tells. It costs seconds, and a damaged copy
-    // must never replace a good work set.
-    if (db::Status s = db::checkDatabaseFile(source, password); !s)
+    // No station may write into the old file while it is replaced, nor
+    // keep working on it afterwards.
+    db::UseLock sole;
+    if (db::Status s = holdAlone(sole, workSet); !s)
         return db::fileError(s.message() + QStringLiteral("\n数据库未恢复。"));
-    // A work set that cannot even be opened to play back its journal is in
-    // use by another program, or is not ours to replace blindly.
-    if (db::Status s = settleJournal(workSet, password); !s)
-        return db::fileError(QStringLiteral("数据库 %1 无法打开：%2\n数据库未恢复。").arg(shown(workSet), s.message()));
     return db::replaceWithCopy(source, workSet, true);
+}
+
+void setCompactionStepHook(std::function<void(QStringView)> hook)
+{
+    stepHook() = std::move(hook);
 }
 
 ClearingDefaults clearingDefaults(const QDate& today)

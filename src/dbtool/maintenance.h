@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <functional>
 #include <optional>
 
 namespace db {
@@ -22,31 +24,38 @@ QString workSetFile(const QString& programFolder);  // zelmo/keln.kld
 // The file the tool compacts, clears and upgrades: zelmo/Keln.mdb when it
 // exists, else the work set.
 QString databaseFile(const QString& programFolder);
-// Where a compaction writes its copy: Tmp.dat directly in the program folder.
-QString compactionTempFile(const QString& programFolder);
-
-// Copies the database into `tempFile` keyed with the same password, checks
-// the copy, puts it in place of the database and removes the temporary
-// file, then deletes the broken rows (purgeBrokenRows). Refused, with the
-// database untouched, when `tempFile` already exists. The database is
-// replaced only by a complete, checked copy. The error says what failed.
-db::Status compactAndRepair(const QString& databaseFile, const QString& tempFile, const QString& password);
+// Holds the database for itself (no other station or program may have it
+// open), copies it into a temporary file of its own in `tempFolder` (the
+// program folder) keyed with the same password, checks the copy, puts it
+// in place of the database and removes the temporary file, then deletes
+// the broken rows (purgeBrokenRows) before it lets the database go.
+// Refused, with the database untouched, while another program has the
+// database open, or while a temporary file that an interrupted run left
+// lies in `tempFolder` (the message names it and says what to do). The
+// database is replaced only by a complete, checked copy. The error says
+// what failed.
+db::Status compactAndRepair(const QString& databaseFile, const QString& tempFolder, const QString& password);
 
 // Deletes orders without an order number and order lines without a product
 // name. Returns a description of each delete that failed.
 QStringList purgeBrokenRows(db::Database& conn);
 
 // Copies the work set to `destination`, replacing a file of that name only
-// once the copy is complete.
-db::Status backupTo(const QString& workSet, const QString& destination);
+// once the copy is complete. The work set must open with the password and
+// hold the system's tables; no station commits while it is copied.
+db::Status backupTo(const QString& workSet, const QString& destination, const QString& password);
 
-// Whether `file` opens with the password and holds the tables the tool
-// works on; the error says why not.
-db::Status checkSystemDatabase(const QString& file, const QString& password);
-// Puts a copy of `source` in place of the work set after checking it with
-// checkSystemDatabase; a refused or failed restore leaves the work set as
-// it was.
+// Puts a copy of `source` in place of the work set after checking that it
+// opens with the password, holds the system's tables and reads whole,
+// holding the work set for itself until the copy is in place; refused
+// while another station or program has the work set open. A refused or
+// failed restore leaves the work set as it was.
 db::Status restoreFrom(const QString& source, const QString& workSet, const QString& password);
+
+// Test hook: called at named points of a compaction ("copied": the checked
+// copy lies in the temporary file, the database not yet replaced), so a
+// test can stop the process there. An empty function removes it.
+void setCompactionStepHook(std::function<void(QStringView step)> hook);
 
 // The default cut-offs of the clearing window on `today`: delivery data up
 // to the same day a year ago, call records up to a week ago.

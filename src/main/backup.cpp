@@ -2,6 +2,7 @@
 
 #include "db/compact.h"
 #include "db/database.h"
+#include "db/filelocks.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,21 +20,34 @@ QString shown(const QString& path)
 // Checks the new copy in the temporary file and puts it in place of the
 // backup copy. The old copy is replaced only by a complete file; a
 // read-only one is replaced all the same.
-db::Status checkAndPutInPlace(const ExitBackupFiles& files, const QString& password)
+db::Status checkAndPutInPlace(const QString& temp, const ExitBackupFiles& files, const QString& password)
 {
-    if (db::Status s = db::checkDatabaseFile(files.temp, password); !s)
+    if (db::Status s = db::checkDatabaseFile(temp, password); !s)
         return s;
     const QFileInfo old(files.backup);
     if (old.exists() && !old.isWritable())
         QFile::setPermissions(files.backup, old.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-    return db::replaceWithCopy(files.temp, files.backup, true);
+    return db::replaceWithCopy(temp, files.backup, true);
 }
 
-db::Status workSetPresent(const ExitBackupFiles& files)
+// Opens the work set for a backup: only a file that opens with the password
+// and holds the system's tables is ever copied over a good backup.
+db::Status openWorkSet(db::Database& conn, const ExitBackupFiles& files, const QString& password)
 {
     if (!QFileInfo(files.workSet).isFile())
         return db::fileError(QStringLiteral("数据库文件 %1 不存在").arg(shown(files.workSet)));
-    return {};
+    if (db::Status s = conn.open(files.workSet, password); !s)
+        return db::fileError(db::openFailureText(files.workSet, password, s.error()));
+    return db::checkSystemTables(conn, files.workSet);
+}
+
+// The temporary file of this backup. What runs that were stopped halfway
+// left there goes first; a file that another run is writing is never
+// touched.
+db::Status makeTempFile(db::RunFile& temp, const ExitBackupFiles& files)
+{
+    db::removeLeftoverRunFiles(files.tempFolder);
+    return temp.create(files.tempFolder);
 }
 
 } // namespace
@@ -42,53 +56,39 @@ ExitBackupFiles exitBackupFiles(const QString& programFolder)
 {
     const QDir folder(programFolder);
     return {folder.filePath(QStringLiteral("zelmo/keln.kld")), folder.filePath(QStringLiteral("bak/keln.kld")),
-            folder.filePath(QStringLiteral("Tmp.dat"))};
+            programFolder};
 }
 
 db::Status copyWorkSetToBackup(const ExitBackupFiles& files, const QString& password)
 {
-    if (db::Status s = workSetPresent(files); !s)
-        return s;
-    db::removeDatabaseFile(files.temp);
-    db::Status s;
-    QFile source(files.workSet);
-    if (!source.copy(files.temp))
-        s = db::fileError(QStringLiteral("无法复制数据库文件到 %1：%2").arg(shown(files.temp), source.errorString()));
+    db::Database conn;
+    db::Status s = openWorkSet(conn, files, password);
+    db::RunFile temp;
     if (s)
-        s = checkAndPutInPlace(files, password);
-    db::removeDatabaseFile(files.temp);
+        s = makeTempFile(temp, files);
+    if (s)
+        s = db::copyOpenDataSet(conn, temp.path(), db::CopyTarget::InPlace);
+    conn.close();
+    if (s)
+        s = checkAndPutInPlace(temp.path(), files, password);
     return s;
 }
 
 db::Status compactWorkSetToBackup(const ExitBackupFiles& files, const QString& password)
 {
-    if (db::Status s = workSetPresent(files); !s)
-        return s;
-    // Whatever an earlier run left there is not ours to keep: the new copy
-    // starts from an empty file.
-    db::removeDatabaseFile(files.temp);
-    db::Status s;
-    {
-        db::Database conn;
-        s = conn.open(files.workSet, password);
-        if (!s)
-            s = db::fileError(QStringLiteral("无法打开数据库 %1：%2").arg(shown(files.workSet), s.message()));
-        if (s) {
-            // The engine attaches only files that exist; an empty file is an
-            // empty database.
-            QFile created(files.temp);
-            if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-                s = db::fileError(QStringLiteral("无法建立临时文件 %1：%2").arg(shown(files.temp), created.errorString()));
-        }
-        if (s) {
-            s = db::exportCheckedCopy(conn, files.temp, password);
-            if (!s)
-                s = db::fileError(QStringLiteral("压缩数据库失败：%1").arg(s.message()));
-        }
-    }
+    db::Database conn;
+    db::Status s = openWorkSet(conn, files, password);
+    db::RunFile temp;
     if (s)
-        s = checkAndPutInPlace(files, password);
-    db::removeDatabaseFile(files.temp);
+        s = makeTempFile(temp, files);
+    if (s) {
+        s = db::exportCheckedCopy(conn, temp.path(), password);
+        if (!s)
+            s = db::fileError(QStringLiteral("压缩数据库失败：%1").arg(s.message()));
+    }
+    conn.close();
+    if (s)
+        s = checkAndPutInPlace(temp.path(), files, password);
     return s;
 }
 

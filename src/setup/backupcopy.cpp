@@ -2,6 +2,7 @@
 
 #include "db/compact.h"
 #include "db/database.h"
+#include "db/filelocks.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,7 +18,7 @@ QString shown(const QString& path)
 
 QString busyText(const QString& workSet)
 {
-    return QStringLiteral("数据库文件 %1 正被其他工作站使用，请稍后再试。").arg(shown(workSet));
+    return QStringLiteral("数据库文件 %1 正被其他工作站或程序使用。请先退出其他工作站上的 Keln，再恢复。").arg(shown(workSet));
 }
 
 } // namespace
@@ -45,33 +46,22 @@ db::Status restoreWorkSet(const mainwin::ExitBackupFiles& files, const QString& 
         return db::fileError(QStringLiteral("备份文件 %1 是空文件。").arg(shown(files.backup)));
     passed(1);
 
-    if (db::Status s = db::checkDatabaseFile(files.backup, password); !s)
+    if (db::Status s = db::checkWorkSetCopy(files.backup, password); !s)
         return db::fileError(QStringLiteral("备份文件不能使用：%1").arg(s.message()));
     passed(2);
 
-    // While the old work set is replaced no other station may be reading or
-    // writing it: the exclusive lock is held until the copy is in place. A
-    // work set that no longer opens (damaged, or keyed otherwise) is what a
-    // restore is for, and is replaced without the lock.
-    db::Database current;
-    if (QFileInfo(files.workSet).isFile()) {
-        db::Status opened = current.open(files.workSet, password);
-        if (!opened && db::isBusy(opened.error()))
-            return db::fileError(busyText(files.workSet));
-        if (opened) {
-            db::Status locked = current.execScript(QStringLiteral("BEGIN EXCLUSIVE"));
-            if (!locked)
-                return db::fileError(db::isBusy(locked.error()) ? busyText(files.workSet) : locked.message());
-        }
-    }
+    // While the old work set is replaced no other station or program may
+    // have it open, nor keep working on it afterwards: the work set is held
+    // alone until the copy is in place. A work set that no longer opens
+    // (damaged, or keyed otherwise) is what a restore is for; it is held
+    // all the same.
+    db::UseLock sole;
+    if (db::Status s = sole.acquire(files.workSet, db::UseLock::Kind::Exclusive, db::Database::openBusyTimeout()); !s)
+        return db::fileError(db::isBusy(s.error()) ? busyText(files.workSet) : s.message());
     passed(3);
 
-    db::Status replaced = db::replaceWithCopy(files.backup, files.workSet, true);
-    if (current.inTransaction())
-        (void)current.rollback();
-    current.close();
-    if (!replaced)
-        return replaced;
+    if (db::Status s = db::replaceWithCopy(files.backup, files.workSet, true); !s)
+        return s;
     passed(4);
     return {};
 }

@@ -19,14 +19,15 @@ namespace setup {
 db::Status backupWorkSet(const mainwin::ExitBackupFiles& files, const QString& password);
 
 // The steps a restore reports as it passes them, counted from 1: the copy
-// found, the copy checked, the work set locked against other stations, the
+// found, the copy checked, the work set held against other stations, the
 // copy in place.
 inline constexpr int kRestoreSteps = 4;
 using RestoreProgress = std::function<void(int stepsDone)>;
 
 // Puts the backup copy in place of the work set. Refused, with the work set
 // untouched, when the copy is missing or empty, does not open with the
-// password or fails the check, or while another station uses the work set.
+// password, lacks the system's tables or fails the check, or while another
+// station or program has the work set open.
 db::Status restoreWorkSet(const mainwin::ExitBackupFiles& files, const QString& password,
                           const RestoreProgress& progress = {});
 

@@ -122,7 +122,8 @@ bool ImportSource::open(const QString& path, const QString& password)
     if (!plain && password.isEmpty())
         return fail(Problem::NotADatabase);
     auto database = std::make_shared<db::Database>();
-    db::Status s = database->open(path, plain ? QString() : password);
+    db::Status s = database->open(path, plain ? QString() : password, db::Database::OpenMode::ExistingOnly,
+                                  db::Database::Sharing::Private);
     // Nothing of the source is ever written, and its pages are checked as
     // they are read: it may be damaged or made to mislead.
     if (s)

@@ -51,6 +51,22 @@ void addOperator(db::Database& conn, const QString& name, const QVariant& passwo
          {name, password, permission});
 }
 
+// The bytes of a file keyed with the test password that holds a table of
+// its own and none of the system's.
+QByteArray keyedFileWithout(const QString& path)
+{
+    {
+        db::Database other;
+        if (!other.open(path, kKey, db::Database::OpenMode::CreateIfMissing)
+            || !other.execScript(QStringLiteral("CREATE TABLE notes (x)")))
+            qFatal("cannot write %s", qPrintable(path));
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return f.readAll();
+}
+
 void setStation(db::Database& conn, const QString& column, const QVariant& value)
 {
     exec(conn, QStringLiteral("UPDATE DriveInfo SET %1 = ?").arg(db::quoteIdentifier(column)), {value});
@@ -150,6 +166,13 @@ private slots:
         QTest::newRow("cut to its first page") << QStringLiteral("first page") << damaged;
         QTest::newRow("last 500 bytes lost") << QStringLiteral("tail") << damaged;
         QTest::newRow("not a database") << QStringLiteral("garbage") << damaged;
+        QTest::newRow("emptied to 0 bytes") << QStringLiteral("empty")
+                                            << QStringList{QStringLiteral("0 字节"), QStringLiteral("Vostrel"),
+                                                           QStringLiteral("数据恢复")};
+        QTest::newRow("a database without the system's tables")
+            << QStringLiteral("no tables")
+            << QStringList{QStringLiteral("不是本系统的数据库"), QStringLiteral("缺少表"), QStringLiteral("sys_user"),
+                           QStringLiteral("数据恢复")};
     }
 
     void unreadableWorkSetIsNamedAndOffersNoLogIn()
@@ -182,6 +205,10 @@ private slots:
                 bytes.truncate(db::Database::kNewPageSize);
             else if (damage == QLatin1String("tail"))
                 bytes.chop(500);
+            else if (damage == QLatin1String("empty"))
+                bytes.clear();
+            else if (damage == QLatin1String("no tables"))
+                bytes = keyedFileWithout(home->file(QStringLiteral("other.kld")));
             else
                 bytes = QByteArray(8192, 'x');
             QFile f(file);

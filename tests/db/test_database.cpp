@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 #include <sqlite3.h>
 
@@ -93,6 +94,26 @@ private slots:
         const db::Status s = conn.open(path, QStringLiteral("k"));
         QVERIFY(!s);
         QVERIFY(!QFile::exists(path));
+    }
+
+    // A file emptied to 0 bytes is refused, not taken for a new database:
+    // nothing is written into it, whatever the key.
+    void anEmptyFileIsNoDatabase()
+    {
+        testenv::ProgramFolder home;
+        QFile emptied(home.workSet());
+        QVERIFY(emptied.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        emptied.close();
+        for (const QString& key : {QString::fromUtf8(testenv::kTestPassword), QString()}) {
+            db::Database conn;
+            const db::Status s = conn.open(home.workSet(), key);
+            QVERIFY(!s);
+            QVERIFY(db::isEmptyFile(s.error()));
+            QVERIFY(db::isNotADatabase(s.error()));
+            QVERIFY(!db::isBusy(s.error()));
+            QVERIFY(!conn.isOpen());
+        }
+        QCOMPARE(QFileInfo(home.workSet()).size(), 0);
     }
 
     void createDataSetNeverOverwrites()

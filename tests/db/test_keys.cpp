@@ -124,6 +124,60 @@ private slots:
         QCOMPARE(compacted.scalar(QStringLiteral("SELECT KH_KH FROM company"))->toString(), QStringLiteral("老客户"));
     }
 
+    // A keyed file that does not open: the codes of its later pages tell a
+    // file damaged at its start from one keyed with another password, and
+    // the check of a copy says which.
+    void aDamagedFileIsNotTakenForAnotherPassword_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("fit");
+        QTest::addColumn<QString>("told");
+        const int fits = int(db::KeyFit::Fits);
+        const int not_ = int(db::KeyFit::DoesNotFit);
+        QTest::newRow("sound, right key") << "sound" << "right" << fits << "";
+        QTest::newRow("sound, another key") << "sound" << "other" << not_ << "别的密码";
+        QTest::newRow("first page damaged, right key") << "start" << "right" << fits << "已损坏";
+        QTest::newRow("first page damaged, another key") << "start" << "other" << not_ << "别的密码";
+        QTest::newRow("later pages damaged, right key") << "middle" << "right" << fits << "已损坏";
+        QTest::newRow("older 1 KB pages, first damaged") << "old start" << "right" << fits << "已损坏";
+    }
+    void aDamagedFileIsNotTakenForAnotherPassword()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, key);
+        QFETCH(int, fit);
+        QFETCH(QString, told);
+        testenv::ProgramFolder home;
+        QString path = home.workSet();
+        if (file.startsWith(QLatin1String("old"))) {
+            path = home.file(QStringLiteral("old.kld"));
+            QVERIFY(writeOldFile(path, kKey.toUtf8()));
+            db::Database grow;
+            QVERIFY(grow.open(path, kKey));
+            QVERIFY(grow.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
+                                             "INSERT INTO company (KH_KH) SELECT hex(randomblob(200)) FROM n")));
+        }
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        if (file.endsWith(QLatin1String("start")))
+            bytes.replace(16, 900, QByteArray(900, '\x5a'));  // past the salt
+        else if (file == QLatin1String("middle"))
+            bytes.replace(4096, 2 * 4096, QByteArray(2 * 4096, '\x5a'));
+        QVERIFY(f.seek(0));
+        QCOMPARE(f.write(bytes), bytes.size());
+        f.close();
+
+        const QString password = key == QLatin1String("right") ? kKey : QStringLiteral("another key");
+        QCOMPARE(int(db::keyFitsPages(path, password)), fit);
+        const db::Status checked = db::checkDatabaseFile(path, password);
+        QCOMPARE(checked.ok(), told.isEmpty());
+        QVERIFY2(checked.message().contains(told), qPrintable(checked.message()));
+        if (fit == int(db::KeyFit::Fits))
+            QVERIFY2(!checked.message().contains(QStringLiteral("密码不对")), qPrintable(checked.message()));
+    }
+
     void anOpenWaitsForAWriterInsteadOfFailing()
     {
         testenv::ProgramFolder home;

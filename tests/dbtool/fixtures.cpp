@@ -88,4 +88,13 @@ QByteArray damagedBackup(const QString& workSet, const QString& key)
     return bytes;
 }
 
+QByteArray damagedAtStart(const QString& file)
+{
+    QByteArray bytes = readAll(file);
+    if (bytes.size() < 3 * 4096)
+        qFatal("%s is too small to damage", qPrintable(file));
+    bytes.replace(16, 1000, QByteArray(1000, '\x5a'));
+    return bytes;
+}
+
 } // namespace fixtures

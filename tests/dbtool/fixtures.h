@@ -23,5 +23,8 @@ void makeDatabase(const QString& path, const QString& key, const QString& script
 // A backup of the work set `workSet` (keyed with `key`, given a few hundred
 // orders first) that lost its last 500 bytes, as a copy cut short leaves it.
 QByteArray damagedBackup(const QString& workSet, const QString& key);
+// A copy of the keyed file `file` whose first page is overwritten past its
+// salt, as a disk error leaves it: the key still fits every other page.
+QByteArray damagedAtStart(const QString& file);
 
 } // namespace fixtures

@@ -16,6 +16,12 @@ namespace {
 
 const QString kKey = QString::fromUtf8(testenv::kTestPassword);
 
+// The temporary files that runs left in the program folder.
+QStringList tempFiles(const testenv::ProgramFolder& folder)
+{
+    return QDir(folder.path()).entryList({QStringLiteral("Tmp*")}, QDir::Files);
+}
+
 } // namespace
 
 class MaintenanceTest : public QObject {
@@ -25,7 +31,6 @@ private slots:
     void compactionPurgesBrokenRowsAndKeepsTheRest()
     {
         testenv::ProgramFolder folder;
-        const QString tmp = vostrel::compactionTempFile(folder.path());
         {
             auto conn = folder.open();
             addOrder(*conn, QStringLiteral("20240301-0001"), QStringLiteral("2024-03-01 08:00:00"));
@@ -37,9 +42,9 @@ private slots:
             addLine(*conn, QVariant(), QStringLiteral("2024-03-01 09:00:00"));
         }
 
-        const db::Status s = vostrel::compactAndRepair(folder.workSet(), tmp, kKey);
+        const db::Status s = vostrel::compactAndRepair(folder.workSet(), folder.path(), kKey);
         QVERIFY2(s.ok(), qPrintable(s.message()));
-        QVERIFY(!QFileInfo::exists(tmp));
+        QVERIFY(tempFiles(folder).isEmpty());
 
         auto conn = folder.open();
         QCOMPARE(count(*conn, QStringLiteral("SELECT count(*) FROM Sales WHERE Sal_NO IS NULL")), 0);
@@ -56,8 +61,8 @@ private slots:
         QVERIFY(!plain.open(folder.workSet(), QString()));
 
         // The temporary file is gone, so a second run works too.
-        QVERIFY(vostrel::compactAndRepair(folder.workSet(), tmp, kKey).ok());
-        QVERIFY(!QFileInfo::exists(tmp));
+        QVERIFY(vostrel::compactAndRepair(folder.workSet(), folder.path(), kKey).ok());
+        QVERIFY(tempFiles(folder).isEmpty());
     }
 
     void compactionGivesBackTheSpaceOfDeletedRows()
@@ -72,7 +77,7 @@ private slots:
             QVERIFY(conn->exec(QStringLiteral("DELETE FROM SalesMX")));
         }
         const qint64 before = QFileInfo(folder.workSet()).size();
-        QVERIFY(vostrel::compactAndRepair(folder.workSet(), vostrel::compactionTempFile(folder.path()), kKey).ok());
+        QVERIFY(vostrel::compactAndRepair(folder.workSet(), folder.path(), kKey).ok());
         QVERIFY2(QFileInfo(folder.workSet()).size() < before / 2,
                  qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(QFileInfo(folder.workSet()).size())));
     }
@@ -80,16 +85,20 @@ private slots:
     void refusedCompactionLeavesEverythingAsItWas_data()
     {
         QTest::addColumn<QString>("why");
-        QTest::newRow("leftover Tmp.dat") << QStringLiteral("leftover");
-        QTest::newRow("wrong password") << QStringLiteral("password");
-        QTest::newRow("not a database") << QStringLiteral("garbage");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("leftover Tmp.dat") << "leftover" << "Tmp.dat";
+        QTest::newRow("wrong password") << "password" << "无法打开数据库";
+        QTest::newRow("not a database") << "garbage" << "无法打开数据库";
+        QTest::newRow("empty file") << "empty" << "空的";
+        QTest::newRow("open in another connection") << "in use" << "正被其他工作站或程序使用";
     }
 
     void refusedCompactionLeavesEverythingAsItWas()
     {
         QFETCH(QString, why);
+        QFETCH(QString, told);
         testenv::ProgramFolder folder;
-        const QString tmp = vostrel::compactionTempFile(folder.path());
+        const QString tmp = folder.file(QStringLiteral("Tmp.dat"));
         {
             auto conn = folder.open();
             addOrder(*conn, QVariant(), QStringLiteral("2024-03-01 09:00:00"));
@@ -97,23 +106,35 @@ private slots:
         }
         if (why == QLatin1String("garbage"))
             writeAll(folder.workSet(), QByteArray(4096, 'z'));
+        if (why == QLatin1String("empty"))
+            writeAll(folder.workSet(), QByteArray());
         const QByteArray leftover("an earlier run's copy");
         if (why == QLatin1String("leftover"))
             writeAll(tmp, leftover);
+        std::unique_ptr<db::Database> station;
+        if (why == QLatin1String("in use")) {
+            station = folder.open();
+            db::Database::setOpenBusyTimeout(100);
+        }
         const QByteArray before = readAll(folder.workSet());
 
         const QString key = why == QLatin1String("password") ? QStringLiteral("not the key") : kKey;
-        const db::Status s = vostrel::compactAndRepair(folder.workSet(), tmp, key);
+        const db::Status s = vostrel::compactAndRepair(folder.workSet(), folder.path(), key);
+        db::Database::setOpenBusyTimeout(0);
         QVERIFY(!s.ok());
-        QVERIFY(!s.message().isEmpty());
+        QVERIFY2(s.message().contains(told), qPrintable(s.message()));
         QCOMPARE(readAll(folder.workSet()), before);
+        station.reset();
         if (why == QLatin1String("leftover")) {
             QCOMPARE(readAll(tmp), leftover);
+            QCOMPARE(tempFiles(folder), QStringList{"Tmp.dat"});
+        } else {
+            QVERIFY(tempFiles(folder).isEmpty());
+        }
+        if (why == QLatin1String("leftover") || why == QLatin1String("in use")) {
             auto conn = folder.open();
             QCOMPARE(count(*conn, QStringLiteral("SELECT count(*) FROM Sales WHERE Sal_NO IS NULL")), 1);
             QCOMPARE(count(*conn, QStringLiteral("SELECT count(*) FROM SalesMX WHERE productname IS NULL")), 1);
-        } else {
-            QVERIFY(!QFileInfo::exists(tmp));
         }
     }
 
@@ -121,9 +142,9 @@ private slots:
     {
         testenv::ProgramFolder folder;
         const QString missing = folder.file(QStringLiteral("zelmo/none.kld"));
-        QVERIFY(!vostrel::compactAndRepair(missing, vostrel::compactionTempFile(folder.path()), kKey).ok());
+        QVERIFY(!vostrel::compactAndRepair(missing, folder.path(), kKey).ok());
         QVERIFY(!QFileInfo::exists(missing));
-        QVERIFY(!QFileInfo::exists(vostrel::compactionTempFile(folder.path())));
+        QVERIFY(tempFiles(folder).isEmpty());
     }
 
     void backupAndRestoreRoundTrip()
@@ -135,7 +156,7 @@ private slots:
             auto conn = folder.open();
             addOrder(*conn, QStringLiteral("A-1"), QStringLiteral("2024-03-01 08:00:00"));
         }
-        QVERIFY(vostrel::backupTo(folder.workSet(), backup).ok());
+        QVERIFY(vostrel::backupTo(folder.workSet(), backup, kKey).ok());
         QCOMPARE(readAll(backup), readAll(folder.workSet()));
 
         {
@@ -151,32 +172,64 @@ private slots:
         QVERIFY(QFileInfo::exists(backup));
     }
 
+    void failedBackupKeepsTheOldCopy_data()
+    {
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("no such folder") << "folder" << "无法写入文件";
+        QTest::newRow("missing work set") << "missing" << "不存在";
+        QTest::newRow("empty work set") << "empty" << "空文件";
+        QTest::newRow("work set without the system's tables") << "tables" << "缺少表";
+        QTest::newRow("backup onto the work set itself") << "itself" << "不能把数据库";
+    }
+
+    // A failed backup says why and leaves an existing backup as it was.
     void failedBackupKeepsTheOldCopy()
     {
+        QFETCH(QString, why);
+        QFETCH(QString, told);
         testenv::ProgramFolder folder;
-        QVERIFY(!vostrel::backupTo(folder.workSet(), folder.file(QStringLiteral("no/such/folder/x.kld"))).ok());
-
-        // A work set that is missing leaves an existing backup as it was.
-        const QString backup = folder.file(QStringLiteral("saved.kld"));
+        QString backup = folder.file(QStringLiteral("saved.kld"));
         writeAll(backup, "an older backup");
-        QVERIFY(QFile::remove(folder.workSet()));
-        QVERIFY(!vostrel::backupTo(folder.workSet(), backup).ok());
-        QCOMPARE(readAll(backup), QByteArray("an older backup"));
+        if (why == QLatin1String("folder"))
+            backup = folder.file(QStringLiteral("no/such/folder/x.kld"));
+        else if (why == QLatin1String("missing"))
+            QVERIFY(QFile::remove(folder.workSet()));
+        else if (why == QLatin1String("empty"))
+            writeAll(folder.workSet(), QByteArray());
+        else if (why == QLatin1String("tables")) {
+            QVERIFY(QFile::remove(folder.workSet()));
+            makeDatabase(folder.workSet(), kKey, QStringLiteral("CREATE TABLE notes (x)"));
+        } else if (why == QLatin1String("itself"))
+            backup = folder.workSet();
+        const QByteArray before = readAll(backup);
+        const QByteArray workSet = readAll(folder.workSet());
+
+        const db::Status s = vostrel::backupTo(folder.workSet(), backup, kKey);
+        QVERIFY(!s.ok());
+        QVERIFY2(s.message().contains(told), qPrintable(s.message()));
+        QCOMPARE(readAll(backup), before);
+        QCOMPARE(readAll(folder.workSet()), workSet);
     }
 
     void restoreRefusesWhatIsNotADatabaseOfTheSystem_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("text file") << QStringLiteral("text");
-        QTest::newRow("other password") << QStringLiteral("password");
-        QTest::newRow("other tables") << QStringLiteral("tables");
-        QTest::newRow("missing file") << QStringLiteral("missing");
-        QTest::newRow("backup that lost its last 500 bytes") << QStringLiteral("cut");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("text file") << "text" << "无法用数据库密码打开";
+        QTest::newRow("other password") << "password" << "别的密码";
+        QTest::newRow("other tables") << "tables" << "缺少表";
+        QTest::newRow("no tables at all") << "no tables" << "缺少表";
+        QTest::newRow("empty file") << "empty" << "空文件";
+        QTest::newRow("missing file") << "missing" << "不存在";
+        QTest::newRow("backup that lost its last 500 bytes") << "cut" << "损坏";
+        QTest::newRow("backup damaged at its start") << "start" << "已损坏";
     }
 
     void restoreRefusesWhatIsNotADatabaseOfTheSystem()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, told);
         testenv::ProgramFolder folder;
         const QString source = folder.file(QStringLiteral("chosen.kld"));
         if (kind == QLatin1String("text"))
@@ -185,18 +238,44 @@ private slots:
             QVERIFY(QFile::copy(folder.workSet(), source));
         else if (kind == QLatin1String("tables"))
             makeDatabase(source, kKey, QStringLiteral("CREATE TABLE company (KH_ID INTEGER); CREATE TABLE Sales (x)"));
+        else if (kind == QLatin1String("no tables"))
+            makeDatabase(source, kKey, QStringLiteral("PRAGMA user_version = 7"));
+        else if (kind == QLatin1String("empty"))
+            writeAll(source, QByteArray());
         else if (kind == QLatin1String("cut"))
             writeAll(source, damagedBackup(folder.workSet(), kKey));
+        else if (kind == QLatin1String("start"))
+            writeAll(source, damagedAtStart(folder.workSet()));
         const QByteArray before = readAll(folder.workSet());
 
         const QString key = kind == QLatin1String("password") ? QStringLiteral("another key") : kKey;
         const db::Status s = vostrel::restoreFrom(source, folder.workSet(), key);
         QVERIFY(!s.ok());
         QVERIFY(s.message().contains(QStringLiteral("数据库未恢复")));
-        if (kind == QLatin1String("cut"))
-            QVERIFY2(s.message().contains(QStringLiteral("损坏")) || s.message().contains(QStringLiteral("无法读取")),
-                     qPrintable(s.message()));
+        QVERIFY2(s.message().contains(told), qPrintable(s.message()));
+        if (kind == QLatin1String("start"))
+            QVERIFY2(!s.message().contains(QStringLiteral("密码不对")), qPrintable(s.message()));
         QCOMPARE(readAll(folder.workSet()), before);
+    }
+
+    // While another station has the work set open, the restore changes
+    // nothing and says so.
+    void restoreWaitsForNoOtherStation()
+    {
+        testenv::ProgramFolder folder;
+        const QString saved = folder.file(QStringLiteral("saved.kld"));
+        QVERIFY(QFile::copy(folder.workSet(), saved));
+        auto station = folder.open();
+        addOrder(*station, QStringLiteral("B-1"), QStringLiteral("2024-03-02 08:00:00"));
+        const QByteArray before = readAll(folder.workSet());
+        db::Database::setOpenBusyTimeout(100);
+        const db::Status s = vostrel::restoreFrom(saved, folder.workSet(), kKey);
+        db::Database::setOpenBusyTimeout(0);
+        QVERIFY(!s.ok());
+        QVERIFY2(s.message().contains(QStringLiteral("正被其他工作站或程序使用")), qPrintable(s.message()));
+        QCOMPARE(readAll(folder.workSet()), before);
+        station.reset();
+        QVERIFY(vostrel::restoreFrom(saved, folder.workSet(), kKey));
     }
 
     void clearingDefaults_data()

@@ -6,6 +6,7 @@
 #include "dbtool/Form2.h"
 #include "dbtool/maintenance.h"
 #include "fixtures.h"
+#include "main/backup.h"
 #include "platform/dateformats.h"
 #include "platform/dialogs.h"
 #include "platform/msgbox.h"
@@ -18,8 +19,10 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
+#include <cstdio>
 
 using namespace fixtures;
 using namespace platform;
@@ -123,32 +126,35 @@ private slots:
                  QDir::toNativeSeparators(mdbOf(folder)) + QStringLiteral("数据已成功压缩和修复。"));
         QCOMPARE(brokenRows(mdbOf(folder)), 0);
         QCOMPARE(brokenRows(folder.workSet()), 2);
-        QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("Tmp.dat"))));
+        QVERIFY(QDir(folder.path()).entryList({QStringLiteral("Tmp*")}, QDir::Files).isEmpty());
     }
 
-    // A compaction killed mid-way leaves its copy in Tmp.dat. The tool does
-    // not remove it, but says what it is and how to go on.
+    // A compaction killed mid-way leaves its copy in a temporary file. The
+    // tool does not remove it, but says what it is and how to go on; a
+    // backup is not held up by it.
     void aLeftoverOfAnInterruptedCompactionIsExplained()
     {
         testenv::ProgramFolder folder;
         addBrokenRows(folder.workSet());
-        const QString tmp = folder.file(QStringLiteral("Tmp.dat"));
+        const QByteArray before = readAll(folder.workSet());
         {
-            // The compaction, another process, gets as far as its copy and
-            // waits there for this station's write; then it is killed.
-            auto station = openFile(folder.workSet());
-            QVERIFY(station->begin());
+            // The compaction, another process, gets as far as its checked
+            // copy and stops there; then it is killed.
             QProcess compaction;
             compaction.start(QCoreApplication::applicationFilePath(),
-                             {QStringLiteral("--compact"), folder.workSet(), tmp});
+                             {QStringLiteral("--compact"), folder.workSet(), folder.path()});
             QVERIFY(compaction.waitForStarted());
-            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(tmp), 4000);
+            QVERIFY2(compaction.waitForReadyRead(20000), qPrintable(compaction.readAllStandardError()));
+            QCOMPARE(compaction.readAllStandardOutput(), QByteArray("copied\n"));
             compaction.kill();
             QVERIFY(compaction.waitForFinished());
-            QVERIFY(station->rollback());
         }
+        const QStringList left = QDir(folder.path()).entryList({QStringLiteral("Tmp*.dat")}, QDir::Files);
+        QCOMPARE(left.size(), 1);
+        const QString tmp = folder.file(left.first());
         const QByteArray leftover = readAll(tmp);
-        const QByteArray before = readAll(folder.workSet());
+        QCOMPARE(readAll(folder.workSet()), before);
+
         Form1 w;
         w.Command1->click();
         QCOMPARE(MsgBoxHook::count(), 1);
@@ -161,13 +167,19 @@ private slots:
         QCOMPARE(readAll(tmp), leftover);
         QCOMPARE(brokenRows(folder.workSet()), 2);
 
-        // As the message says: once it is deleted, the compaction runs.
-        QVERIFY(QFile::remove(tmp));
+        // Keln's backup is not held up by it, and clears it away.
+        QVERIFY(QDir().mkpath(folder.file(QStringLiteral("bak"))));
+        const db::Status backedUp = mainwin::compactWorkSetToBackup(mainwin::exitBackupFiles(folder.path()), kKey);
+        QVERIFY2(backedUp, qPrintable(backedUp.message()));
+        QCOMPARE(brokenRows(folder.file(QStringLiteral("bak/keln.kld"))), 2);
+        QVERIFY(!QFileInfo::exists(tmp));
+
+        // With the file gone, as the message says, the compaction runs.
         w.Command1->click();
         QCOMPARE(MsgBoxHook::count(), 2);
         QVERIFY(MsgBoxHook::last().prompt.endsWith(QStringLiteral("数据已成功压缩和修复。")));
         QCOMPARE(brokenRows(folder.workSet()), 0);
-        QVERIFY(!QFileInfo::exists(tmp));
+        QVERIFY(QDir(folder.path()).entryList({QStringLiteral("Tmp*")}, QDir::Files).isEmpty());
     }
 
     void backupCopiesTheWorkSet()
@@ -392,13 +404,21 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    // Started again by a test as a compaction to be killed halfway.
-    if (argc == 4 && qstrcmp(argv[1], "--compact") == 0)
+    // Started again by a test as a compaction to be killed halfway: it
+    // stops for good once its copy is made.
+    if (argc == 4 && qstrcmp(argv[1], "--compact") == 0) {
+        vostrel::setCompactionStepHook([](QStringView step) {
+            std::printf("%s\n", qPrintable(step.toString()));
+            std::fflush(stdout);
+            for (;;)
+                QThread::sleep(1);
+        });
         return vostrel::compactAndRepair(QFile::decodeName(argv[2]), QFile::decodeName(argv[3]),
                                          qEnvironmentVariable("KELN_DB_PASSWORD"))
                    .ok()
                    ? 0
                    : 1;
+    }
     QApplication app(argc, argv);
     WindowsTest test;
     return QTest::qExec(&test, argc, argv);

@@ -18,10 +18,13 @@ QString testKey()
     return QString::fromUtf8(testenv::kTestPassword);
 }
 
-QByteArray bytesOf(const QString& file)
+using testenv::readBytes;
+using testenv::writeBytes;
+
+// The temporary files left in the program folder.
+QStringList tempFiles(const testenv::ProgramFolder& folder)
 {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return QDir(folder.path()).entryList({QStringLiteral("Tmp*")}, QDir::Files);
 }
 
 } // namespace
@@ -54,7 +57,7 @@ class TestBackup : public QObject {
         {
             QDir().mkpath(folder.file(QStringLiteral("bak")));
             QFile::copy(files.workSet, files.backup);
-            old = bytesOf(files.backup);
+            old = readBytes(files.backup);
             auto conn = folder.open();
             QVERIFY(db::insertRow(*conn, QStringLiteral("company"), {{QStringLiteral("KH_NO"), QStringLiteral("NEW")}}));
         }
@@ -74,7 +77,7 @@ private slots:
         const mainwin::ExitBackupFiles files = mainwin::exitBackupFiles(QStringLiteral("/opt/keln"));
         QCOMPARE(files.workSet, QStringLiteral("/opt/keln/zelmo/keln.kld"));
         QCOMPARE(files.backup, QStringLiteral("/opt/keln/bak/keln.kld"));
-        QCOMPARE(files.temp, QStringLiteral("/opt/keln/Tmp.dat"));
+        QCOMPARE(files.tempFolder, QStringLiteral("/opt/keln"));
     }
 
     void aReadOnlyCopyIsReplaced_data() { bothWays(); }
@@ -86,7 +89,7 @@ private slots:
         const db::Status status = make(compacted, s.files, testKey());
         QVERIFY2(status.ok(), qPrintable(status.message()));
         QCOMPARE(s.newCustomersInBackup(), 1);
-        QVERIFY(!QFileInfo::exists(s.files.temp));
+        QVERIFY(tempFiles(s.folder).isEmpty());
     }
 
     // A work set that does not open with the password given (another key)
@@ -99,8 +102,59 @@ private slots:
         const db::Status status = make(compacted, s.files, QStringLiteral("another key"));
         QVERIFY(!status.ok());
         QVERIFY(!status.message().isEmpty());
-        QCOMPARE(bytesOf(s.files.backup), s.old);
-        QVERIFY(!QFileInfo::exists(s.files.temp));
+        QCOMPARE(readBytes(s.files.backup), s.old);
+        QVERIFY(tempFiles(s.folder).isEmpty());
+    }
+
+    // A work set emptied to 0 bytes, or a database without the system's
+    // tables in its place, is never copied over a good backup.
+    void whatIsNoWorkSetIsNotCopied_data()
+    {
+        QTest::addColumn<bool>("compacted");
+        QTest::addColumn<QString>("workSet");
+        QTest::addColumn<QString>("told");
+        for (const bool compacted : {false, true}) {
+            const char* way = compacted ? "compacted copy" : "first copy";
+            QTest::addRow("%s, empty file", way) << compacted << "empty" << "空文件";
+            QTest::addRow("%s, no tables", way) << compacted << "no tables" << "缺少表";
+        }
+    }
+    void whatIsNoWorkSetIsNotCopied()
+    {
+        QFETCH(bool, compacted);
+        QFETCH(QString, workSet);
+        QFETCH(QString, told);
+        Setup s;
+        if (workSet == QLatin1String("empty")) {
+            QVERIFY(writeBytes(s.files.workSet, {}));
+        } else {
+            QVERIFY(QFile::remove(s.files.workSet));
+            db::Database other;
+            QVERIFY(other.open(s.files.workSet, testKey(), db::Database::OpenMode::CreateIfMissing));
+            QVERIFY(other.execScript(QStringLiteral("CREATE TABLE notes (x)")));
+        }
+        const QByteArray work = readBytes(s.files.workSet);
+        const db::Status status = make(compacted, s.files, testKey());
+        QVERIFY(!status.ok());
+        QVERIFY2(status.message().contains(told), qPrintable(status.message()));
+        QCOMPARE(readBytes(s.files.backup), s.old);
+        QCOMPARE(readBytes(s.files.workSet), work);
+        QVERIFY(tempFiles(s.folder).isEmpty());
+    }
+
+    // What a backup or compaction that was stopped halfway left behind does
+    // not hold up the next backup, which clears it away.
+    void leftoversOfStoppedRunsAreCleared_data() { bothWays(); }
+    void leftoversOfStoppedRunsAreCleared()
+    {
+        QFETCH(bool, compacted);
+        Setup s;
+        QVERIFY(writeBytes(s.folder.file(QStringLiteral("Tmp.dat")), "left over by an older run"));
+        QVERIFY(writeBytes(s.folder.file(QStringLiteral("Tmp-0a1b2c3d.dat")), "left over by a stopped run"));
+        const db::Status status = make(compacted, s.files, testKey());
+        QVERIFY2(status.ok(), qPrintable(status.message()));
+        QCOMPARE(s.newCustomersInBackup(), 1);
+        QVERIFY(tempFiles(s.folder).isEmpty());
     }
 
     void aMissingWorkSetLeavesTheCopy_data() { bothWays(); }
@@ -112,7 +166,7 @@ private slots:
         const db::Status status = make(compacted, s.files, testKey());
         QVERIFY(!status.ok());
         QVERIFY(status.message().contains(QDir::toNativeSeparators(s.files.workSet)));
-        QCOMPARE(bytesOf(s.files.backup), s.old);
+        QCOMPARE(readBytes(s.files.backup), s.old);
     }
 
     // The compacted copy holds every row and is keyed like the work set.

@@ -96,6 +96,11 @@ class TestShutdown : public QObject {
 
     QString backup() const { return m_fx.programFile(QStringLiteral("bak/keln.kld")); }
     QString temp() const { return m_fx.programFile(QStringLiteral("Tmp.dat")); }
+    // The temporary files left in the program folder.
+    QStringList tempFiles() const
+    {
+        return QDir(m_fx.programFile(QString())).entryList({QStringLiteral("Tmp*")}, QDir::Files);
+    }
 
     void makeBakFolder() { QVERIFY(QDir().mkpath(m_fx.programFile(QStringLiteral("bak")))); }
 
@@ -174,7 +179,7 @@ private slots:
         QCOMPARE(bytesOf(backup()), bytesOf(m_fx.folder->workSet()));
         QVERIFY(opensWith(backup(), testKey()));
         QVERIFY(!opensWith(backup(), QString()));
-        QVERIFY(!QFileInfo::exists(temp()));
+        QVERIFY(tempFiles().isEmpty());
     }
 
     void noBakFolderTellsTheOperator()
@@ -187,7 +192,7 @@ private slots:
         QCOMPARE(told.style, int(platform::vbExclamation));
         QCOMPARE(told.title, QStringLiteral("TalvoOrvane"));
         QVERIFY(!QFileInfo::exists(m_fx.programFile(QStringLiteral("bak"))));
-        QVERIFY(!QFileInfo::exists(temp()));
+        QVERIFY(tempFiles().isEmpty());
     }
 
     void cancelLeavesTheCopyAlone()
@@ -244,7 +249,7 @@ private slots:
         QCOMPARE(customersIn(backup(), QStringLiteral("OLD")), 0);
         QCOMPARE(customersIn(backup()), customersIn(workSet));
         QVERIFY(!opensWith(backup(), QString()));
-        QVERIFY(!QFileInfo::exists(temp()));
+        QVERIFY(tempFiles().isEmpty());
     }
 
     void aLeftoverTemporaryFileIsNeverTheCopy()
@@ -258,21 +263,26 @@ private slots:
         closeWindow();
         QCOMPARE(MsgBoxHook::count(), 1);
         QCOMPARE(customersIn(backup(), QStringLiteral("NEW")), 1);
-        QVERIFY(!QFileInfo::exists(temp()));
+        QVERIFY(tempFiles().isEmpty());
     }
 
     void aFailedBackupKeepsTheOldCopyAndTells()
     {
         startWithOlderBackup();
         const QByteArray old = bytesOf(backup());
-        // The temporary file cannot be written: a folder holds its name.
-        QVERIFY(QDir().mkpath(temp() + QStringLiteral("/in the way")));
+        // The work set cannot be read: another station holds it locked.
+        db::Database other;
+        QVERIFY(other.open(m_fx.folder->workSet(), testKey()));
+        QVERIFY(other.execScript(QStringLiteral("BEGIN EXCLUSIVE")));
+        db::Database::setOpenBusyTimeout(200);
         MsgBoxHook::queueAnswer(platform::vbOK);
         closeWindow();
+        db::Database::setOpenBusyTimeout(0);
         QCOMPARE(MsgBoxHook::count(), 2);
         const Shown told = MsgBoxHook::last();
         QVERIFY2(told.prompt.startsWith(QStringLiteral("退出前的数据备份失败，原有的备份文件未改动。")),
                  qPrintable(told.prompt));
+        QVERIFY2(told.prompt.contains(QStringLiteral("正被其他工作站或程序使用")), qPrintable(told.prompt));
         QCOMPARE(told.style, int(platform::vbExclamation));
         QCOMPARE(bytesOf(backup()), old);
     }

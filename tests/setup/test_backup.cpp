@@ -28,17 +28,8 @@ QString testKey()
     return QString::fromUtf8(testenv::kTestPassword);
 }
 
-QByteArray bytesOf(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& file, const QByteArray& bytes)
-{
-    QFile f(file);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
+using testenv::readBytes;
+using testenv::writeBytes;
 
 // The customer numbers in a data set file; "unreadable" when it does not
 // open with the test password.
@@ -69,7 +60,8 @@ class BackupWindowTest : public QObject {
     QList<int> progress;
 
     QString bak() { return home->file(QStringLiteral("bak/keln.kld")); }
-    QString temp() { return home->file(QStringLiteral("Tmp.dat")); }
+    // The temporary files left in the program folder.
+    QStringList tempFiles() { return QDir(home->path()).entryList({QStringLiteral("Tmp*")}, QDir::Files); }
 
     void addCustomer(const QString& number)
     {
@@ -129,10 +121,10 @@ private slots:
         QCOMPARE(customers(bak()), QStringLiteral("A"));
         db::Database unkeyed;
         QVERIFY(!unkeyed.open(bak(), QString()));  // keyed like the work set
-        QVERIFY(!QFileInfo::exists(temp()));
+        QVERIFY(tempFiles().isEmpty());
 
         addCustomer(QStringLiteral("B"));
-        const QByteArray serverBefore = bytesOf(server);
+        const QByteArray serverBefore = readBytes(server);
         progress.clear();
         w->command3->click();
         QCOMPARE(platform::MsgBoxHook::shown().at(platform::MsgBoxHook::count() - 2).prompt, kRestoreQuestion);
@@ -143,23 +135,23 @@ private slots:
         QVERIFY(w->ProgressBar2->isVisible());
 
         QCOMPARE(customers(home->workSet()), QStringLiteral("A"));
-        QCOMPARE(bytesOf(home->workSet()), bytesOf(bak()));
-        QCOMPARE(bytesOf(server), serverBefore);
+        QCOMPARE(readBytes(home->workSet()), readBytes(bak()));
+        QCOMPARE(readBytes(server), serverBefore);
         QCOMPARE(mainWindow->loads, (QStringList{"customers", "calls", "orders", "cash"}));
     }
 
-    // The second backup replaces the first; a Tmp.dat left by an interrupted
-    // run never becomes the copy.
+    // The second backup replaces the first; a temporary file left by an
+    // interrupted run never becomes the copy, nor holds the backup up.
     void laterBackupsReplaceTheCopy()
     {
         frmbackup* w = openWindow();
         addCustomer(QStringLiteral("A"));
         backUp(w);
-        QVERIFY(writeFile(temp(), QByteArray("left over from an interrupted run")));
+        QVERIFY(writeBytes(home->file(QStringLiteral("Tmp.dat")), QByteArray("left over from an interrupted run")));
         addCustomer(QStringLiteral("B"));
         backUp(w);
         QCOMPARE(customers(bak()), QStringLiteral("A,B"));
-        QVERIFY(!QFileInfo::exists(temp()));
+        QVERIFY(tempFiles().isEmpty());
     }
 
     // A failed backup says what failed and leaves the previous copy.
@@ -169,6 +161,7 @@ private slots:
         QTest::addColumn<QString>("told");
         QTest::newRow("no bak folder") << "bak" << "备份文件夹";
         QTest::newRow("no work set") << "work set" << "不存在";
+        QTest::newRow("empty work set") << "empty" << "空文件";
     }
     void failedBackups()
     {
@@ -179,13 +172,16 @@ private slots:
             QVERIFY(QDir(home->file(QStringLiteral("bak"))).removeRecursively());
         } else {
             backUp(w);
-            QVERIFY(QFile::remove(home->workSet()));
+            if (broken == QLatin1String("empty"))
+                QVERIFY(writeBytes(home->workSet(), {}));
+            else
+                QVERIFY(QFile::remove(home->workSet()));
         }
-        const QByteArray old = bytesOf(bak());
+        const QByteArray old = readBytes(bak());
         w->command1->click();
         QVERIFY2(last().prompt.startsWith(QStringLiteral("数据库备份失败")), qPrintable(last().prompt));
         QVERIFY2(last().prompt.contains(told), qPrintable(last().prompt));
-        QCOMPARE(bytesOf(bak()), old);
+        QCOMPARE(readBytes(bak()), old);
         QCOMPARE(QFileInfo::exists(home->file(QStringLiteral("bak"))), broken != QLatin1String("bak"));
     }
 
@@ -194,7 +190,7 @@ private slots:
         frmbackup* w = openWindow();
         backUp(w);
         addCustomer(QStringLiteral("B"));
-        const QByteArray before = bytesOf(home->workSet());
+        const QByteArray before = readBytes(home->workSet());
         platform::MsgBoxHook::clear();
         platform::MsgBoxHook::queueAnswer(platform::vbCancel);
         w->command3->click();
@@ -202,7 +198,7 @@ private slots:
         QCOMPARE(last().prompt, kRestoreQuestion);
         QVERIFY(w->ProgressBar2->isVisible());
         QVERIFY(progress.isEmpty());
-        QCOMPARE(bytesOf(home->workSet()), before);
+        QCOMPARE(readBytes(home->workSet()), before);
     }
 
     // A copy that is missing, empty, keyed otherwise or damaged is never
@@ -213,9 +209,11 @@ private slots:
         QTest::addColumn<QString>("told");
         QTest::newRow("missing") << "missing" << "没有找到备份文件";
         QTest::newRow("empty") << "empty" << "空文件";
-        QTest::newRow("other key") << "other key" << "数据库密码";
-        QTest::newRow("damaged") << "damaged" << "备份文件不能使用";
+        QTest::newRow("other key") << "other key" << "别的密码";
+        QTest::newRow("damaged") << "damaged" << "已损坏";
+        QTest::newRow("damaged at its start") << "damaged start" << "已损坏";
         QTest::newRow("not a database") << "text" << "备份文件不能使用";
+        QTest::newRow("without the system's tables") << "no tables" << "缺少表";
     }
     void unsoundCopiesAreRefused()
     {
@@ -225,34 +223,48 @@ private slots:
             QVERIFY(db::createDataSet(bak(), QStringLiteral("another key"), db::DataFile::WorkSet));
         } else if (copy == QLatin1String("damaged")) {
             // A sound file with pages overwritten past its first one.
-            QByteArray bytes = bytesOf(home->workSet());
+            QByteArray bytes = readBytes(home->workSet());
             QVERIFY(bytes.size() > 3 * 4096);
             bytes.replace(4096, 4096 * 2, QByteArray(4096 * 2, '\x5a'));
-            QVERIFY(writeFile(bak(), bytes));
+            QVERIFY(writeBytes(bak(), bytes));
+        } else if (copy == QLatin1String("damaged start")) {
+            // The first page overwritten past its salt: the password still
+            // fits every other page.
+            QByteArray bytes = readBytes(home->workSet());
+            bytes.replace(16, 1000, QByteArray(1000, '\x5a'));
+            QVERIFY(writeBytes(bak(), bytes));
+        } else if (copy == QLatin1String("no tables")) {
+            db::Database other;
+            QVERIFY(other.open(bak(), testKey(), db::Database::OpenMode::CreateIfMissing));
+            QVERIFY(other.execScript(QStringLiteral("CREATE TABLE notes (x)")));
         } else if (copy == QLatin1String("empty")) {
-            QVERIFY(writeFile(bak(), {}));
+            QVERIFY(writeBytes(bak(), {}));
         } else if (copy == QLatin1String("text")) {
-            QVERIFY(writeFile(bak(), QByteArray(8192, 'x')));
+            QVERIFY(writeBytes(bak(), QByteArray(8192, 'x')));
         }
         addCustomer(QStringLiteral("A"));
-        const QByteArray before = bytesOf(home->workSet());
+        const QByteArray before = readBytes(home->workSet());
         frmbackup* w = openWindow();
         w->command3->click();
         QVERIFY2(last().prompt.startsWith(QStringLiteral("数据库恢复失败，数据库未改动")), qPrintable(last().prompt));
         QVERIFY2(last().prompt.contains(told), qPrintable(last().prompt));
-        QCOMPARE(bytesOf(home->workSet()), before);
+        // A damaged copy is never taken for one keyed otherwise.
+        if (copy.startsWith(QLatin1String("damaged")))
+            QVERIFY2(!last().prompt.contains(QStringLiteral("无法用数据库密码打开")), qPrintable(last().prompt));
+        QCOMPARE(readBytes(home->workSet()), before);
         QCOMPARE(w->ProgressBar2->value(), 0);
         QVERIFY(!progress.contains(6));
     }
 
-    // While another station reads or writes the work set the restore waits,
-    // then gives up without touching it.
+    // While another station has the work set open (reading, writing, or
+    // only logged in) the restore waits, then gives up without touching it.
     void aWorkSetInUseIsNotReplaced_data()
     {
         QTest::addColumn<QString>("use");
         QTest::newRow("reading") << "BEGIN; SELECT count(*) FROM company;";
         QTest::newRow("writing") << "BEGIN IMMEDIATE; INSERT INTO PQ (pq) VALUES ('x');";
         QTest::newRow("locked whole") << "BEGIN EXCLUSIVE;";
+        QTest::newRow("open between two actions") << "";
     }
     void aWorkSetInUseIsNotReplaced()
     {
@@ -261,11 +273,13 @@ private slots:
         backUp(w);
         addCustomer(QStringLiteral("B"));
         auto other = home->open();
-        QVERIFY(other->execScript(use));
+        if (!use.isEmpty())
+            QVERIFY(other->execScript(use));
         db::Database::setOpenBusyTimeout(200);
         w->command3->click();
-        QVERIFY2(last().prompt.contains(QStringLiteral("正被其他工作站使用")), qPrintable(last().prompt));
-        QVERIFY(other->rollback());
+        QVERIFY2(last().prompt.contains(QStringLiteral("正被其他工作站或程序使用")), qPrintable(last().prompt));
+        if (!use.isEmpty())
+            QVERIFY(other->rollback());
         other.reset();
         QCOMPARE(customers(home->workSet()), QStringLiteral("B"));
     }
@@ -276,7 +290,7 @@ private slots:
         frmbackup* w = openWindow();
         addCustomer(QStringLiteral("A"));
         backUp(w);
-        QVERIFY(writeFile(home->workSet(), QByteArray(8192, 'x')));
+        QVERIFY(writeBytes(home->workSet(), QByteArray(8192, 'x')));
         w->command3->click();
         QCOMPARE(last().prompt, QStringLiteral("数据库恢复成功完成!"));
         QCOMPARE(customers(home->workSet()), QStringLiteral("A"));

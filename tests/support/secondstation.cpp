@@ -40,6 +40,10 @@ const char* roleName(SecondStation::Role role)
         return "bursts";
     case SecondStation::Role::Holder:
         return "holder";
+    case SecondStation::Role::Orders:
+        return "orders";
+    case SecondStation::Role::OrdersOpeningEach:
+        return "orders-opening-each";
     }
     return "";
 }
@@ -73,19 +77,92 @@ bool writeOnce(db::Database& conn, int n, bool wholeFile)
     return true;
 }
 
+// Tells a failure, once for a run of the same one, so that the test's pipe
+// never fills while it does not read.
+void tellFailure(const db::Error& error)
+{
+    static QString last;
+    const QString line = QStringLiteral("failed %1 %2").arg(error.code).arg(error.message);
+    if (line == last)
+        return;
+    last = line;
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+// Order `n` and its line, in one transaction; a failure is told and undone.
+bool saveOrder(db::Database& conn, int n)
+{
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString number = QStringLiteral("S%1").arg(n);
+    db::Transaction tx(conn);
+    db::Status s = tx.status();
+    if (s)
+        s = conn.exec(QStringLiteral("INSERT INTO Sales (Sal_NO, KH_NO, Sal_DATE, Odstate, indexflag) VALUES (?, 'K1', ?, 0, ?)"),
+                      {number, now, number})
+                .status();
+    if (s)
+        s = conn.exec(QStringLiteral("INSERT INTO SalesMX (productname, num, Sal_DATE, KH_NO, indexflag) "
+                                     "VALUES ('15KG液化气', 1, ?, 'K1', ?)"),
+                      {now, number})
+                .status();
+    if (s)
+        s = tx.commit();
+    if (!s)
+        tellFailure(s.error());
+    return s.ok();
+}
+
+// Saves orders until stopped; the last line tells how many were saved.
+template <class Stopped>
+int orderStation(const QString& file, bool openingEach, const Stopped& stopped)
+{
+    const QString key = qEnvironmentVariable(kKeyVariable);
+    db::Database held;
+    if (!openingEach) {
+        if (db::Status s = held.open(file, key); !s) {
+            std::fprintf(stderr, "second station: %s\n", qPrintable(s.message()));
+            return 2;
+        }
+    }
+    int saved = 0;
+    while (!stopped()) {
+        db::Database each;
+        if (openingEach) {
+            if (db::Status s = each.open(file, key); !s) {
+                tellFailure(s.error());
+                QThread::msleep(kWriterPauseMs);
+                continue;
+            }
+        }
+        if (saveOrder(openingEach ? each : held, saved + 1) && ++saved == 1)
+            say("ready");
+        each.close();
+        QThread::msleep(kWriterPauseMs);
+    }
+    if (saved == 0)
+        say("none");
+    std::printf("%d\n", saved);
+    std::fflush(stdout);
+    return 0;
+}
+
 int station(const QString& role, const QString& file, const QString& stopFile)
 {
-    db::Database conn;
-    if (db::Status s = conn.open(file, qEnvironmentVariable(kKeyVariable)); !s) {
-        std::fprintf(stderr, "second station: %s\n", qPrintable(s.message()));
-        return 2;
-    }
     const pid_t parent = ::getppid();
     QElapsedTimer alive;
     alive.start();
     const auto stopped = [&] {
         return QFileInfo::exists(stopFile) || ::getppid() != parent || alive.hasExpired(kLifetimeMs);
     };
+    if (role.startsWith(QLatin1String("orders")))
+        return orderStation(file, role == QLatin1String("orders-opening-each"), stopped);
+
+    db::Database conn;
+    if (db::Status s = conn.open(file, qEnvironmentVariable(kKeyVariable)); !s) {
+        std::fprintf(stderr, "second station: %s\n", qPrintable(s.message()));
+        return 2;
+    }
     if (role == QLatin1String("holder")) {
         if (!conn.execScript(QStringLiteral("BEGIN EXCLUSIVE")))
             return 3;
@@ -143,15 +220,21 @@ bool SecondStation::start(Role role, const QString& file, const QString& key)
         m_error = m_process.errorString();
         return false;
     }
-    while (!m_process.canReadLine()) {
-        if (!m_process.waitForReadyRead(kWaitMs)) {
-            m_error = QString::fromLocal8Bit(m_process.readAllStandardError());
-            if (m_error.isEmpty())
-                m_error = QStringLiteral("the second station did not answer");
-            return false;
+    m_failures.clear();
+    QByteArray line;
+    do {
+        while (!m_process.canReadLine()) {
+            if (!m_process.waitForReadyRead(kWaitMs)) {
+                m_error = QString::fromLocal8Bit(m_process.readAllStandardError());
+                if (m_error.isEmpty())
+                    m_error = QStringLiteral("the second station did not answer");
+                return false;
+            }
         }
-    }
-    const QByteArray line = m_process.readLine().trimmed();
+        line = m_process.readLine().trimmed();
+        if (line.startsWith("failed "))
+            m_failures.append(QString::fromUtf8(line.mid(7)));
+    } while (line.startsWith("failed "));
     if (line != "ready") {
         m_error = QString::fromLocal8Bit(line + ' ' + m_process.readAllStandardError());
         return false;
@@ -175,7 +258,15 @@ int SecondStation::stop()
     }
     QFile::remove(m_stopFile);
     m_stopFile.clear();
-    const QList<QByteArray> lines = m_process.readAllStandardOutput().trimmed().split('\n');
+    QList<QByteArray> lines = m_process.readAllStandardOutput().trimmed().split('\n');
+    for (auto it = lines.begin(); it != lines.end();) {
+        if (it->startsWith("failed ")) {
+            m_failures.append(QString::fromUtf8(it->mid(7)));
+            it = lines.erase(it);
+        } else {
+            ++it;
+        }
+    }
     bool ok = false;
     const int committed = lines.isEmpty() ? -1 : lines.last().trimmed().toInt(&ok);
     if (!ok || m_process.exitCode() != 0) {

@@ -5,6 +5,7 @@
 // it start with KELN_TEST_MAIN_WITH_SECOND_STATION instead of QTEST_MAIN.
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 namespace testenv {
 
@@ -14,6 +15,11 @@ public:
         Writer,  // one short save after the other, a moment apart
         Bursts,  // saves that keep the whole file locked for a while, again and again
         Holder,  // takes the whole file's lock once and keeps it until stopped
+        // Orders one after another, each with its line in one transaction,
+        // numbered 1, 2, ... as they are told saved; a save that fails is
+        // tried again under the same number.
+        Orders,           // on the connection opened at the start, as a logged-in station
+        OrdersOpeningEach,  // opening the data set anew for every order
     };
 
     SecondStation() = default;
@@ -26,14 +32,19 @@ public:
     // False, with the reason in error(), when it did not get there.
     bool start(Role role, const QString& file, const QString& key);
     // Lets the station finish its transaction and end; the number of write
-    // transactions it committed, or -1 when it failed.
+    // transactions it committed, or -1 when it failed. An order station
+    // counts the orders it was told were saved.
     int stop();
     QString error() const { return m_error; }
+    // What an order station was told when a save or an open failed, one
+    // line each: the error code, a blank, the message.
+    QStringList failures() const { return m_failures; }
 
 private:
     QProcess m_process;
     QString m_stopFile;
     QString m_error;
+    QStringList m_failures;
 };
 
 // Runs the role when this program was started as a second station and

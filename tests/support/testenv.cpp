@@ -9,6 +9,18 @@
 
 namespace testenv {
 
+QByteArray readBytes(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString& file, const QByteArray& bytes)
+{
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
 ProgramFolder::ProgramFolder(bool withDataSets)
 {
     m_hadHome = qEnvironmentVariableIsSet("KELN_HOME");

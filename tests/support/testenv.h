@@ -12,6 +12,11 @@ namespace testenv {
 
 inline constexpr const char* kTestPassword = "test-key;with 'quote'";
 
+// A file's bytes; empty when it cannot be read.
+QByteArray readBytes(const QString& file);
+// Writes the file anew; false when it could not be written whole.
+bool writeBytes(const QString& file, const QByteArray& bytes);
+
 class ProgramFolder {
 public:
     // Writes the work set, the practice set and SMS.mdb; points KELN_HOME and
