@@ -152,12 +152,59 @@ void setTrust(DerivationTrust t)
     g_trust = t;
 }
 
+// A data set's bytes read through a handle of the engine's own. The locks
+// that the engine holds on a file belong to the whole process, and closing
+// any other descriptor of that file ends them all: a header read with a
+// plain descriptor while another connection of this program is inside a
+// transaction would let a second station write into that transaction. The
+// engine's handle shares the open file with its other connections and
+// closes its descriptor only when no lock of the program needs it.
+class EngineFile {
+public:
+    explicit EngineFile(const QString& path)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            return;
+        if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &m_file) != SQLITE_OK || !m_file
+            || !m_file->pMethods)
+            m_file = nullptr;
+    }
+    ~EngineFile() { sqlite3_close_v2(m_db); }
+    EngineFile(const EngineFile&) = delete;
+    EngineFile& operator=(const EngineFile&) = delete;
+
+    bool isOpen() const { return m_file != nullptr; }
+
+    qint64 size() const
+    {
+        sqlite3_int64 size = 0;
+        if (!m_file || m_file->pMethods->xFileSize(m_file, &size) != SQLITE_OK)
+            return -1;
+        return size;
+    }
+
+    // `amount` bytes from `offset`, or fewer where the file ends there.
+    QByteArray read(qint64 offset, int amount) const
+    {
+        const qint64 available = std::min<qint64>(amount, size() - offset);
+        if (!m_file || available <= 0)
+            return {};
+        QByteArray bytes(qsizetype(available), Qt::Uninitialized);
+        if (m_file->pMethods->xRead(m_file, bytes.data(), int(available), offset) != SQLITE_OK)
+            return {};
+        return bytes;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    sqlite3_file* m_file = nullptr;
+};
+
 QByteArray readSalt(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile())
         return {};
-    const QByteArray salt = f.read(kSaltBytes);
+    const QByteArray salt = EngineFile(path).read(0, kSaltBytes);
     // An unkeyed file starts with the engine's plain header, never a salt.
     if (salt.size() != kSaltBytes || salt.startsWith("SQLite format 3"))
         return {};
@@ -339,8 +386,8 @@ KeyFit keyFitsPages(const QString& path, const QString& password)
     const Derivation d = engineDerivation();
     if (secret.isEmpty() || salt.isEmpty() || !d.digest || !d.pageCode)
         return KeyFit::Unknown;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const EngineFile file(path);
+    if (!file.isOpen())
         return KeyFit::Unknown;
     const QByteArray key = deriveKey(d, secret, salt);
     if (key.isEmpty())
@@ -366,9 +413,7 @@ KeyFit keyFitsPages(const QString& path, const QString& password)
     for (const int pageSize : kPageSizes) {
         const qint64 pages = file.size() / pageSize;
         for (qint64 number = 2; number <= std::min(pages, kPagesTried + 1); ++number) {
-            if (!file.seek((number - 1) * pageSize))
-                break;
-            const QByteArray page = file.read(pageSize);
+            const QByteArray page = file.read((number - 1) * pageSize, pageSize);
             if (page.size() != pageSize)
                 break;
             tried = true;

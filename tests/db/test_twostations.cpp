@@ -6,10 +6,34 @@
 
 #include <QApplication>
 #include <QtTest>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 const QString kKey = QString::fromUtf8(testenv::kTestPassword);
+
+// Whether another process would find the engine's write reservation on
+// `file` taken (the byte after its pending byte, 0x40000000): asked from a
+// child, since a process never conflicts with its own locks.
+bool reservationSeenByAnotherProcess(const QString& file)
+{
+    const QByteArray name = QFile::encodeName(file);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int fd = ::open(name.constData(), O_RDONLY);
+        struct flock probe {};
+        probe.l_type = F_WRLCK;
+        probe.l_whence = SEEK_SET;
+        probe.l_start = 0x40000001;
+        probe.l_len = 1;
+        const bool taken = fd >= 0 && fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+        _exit(taken ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 } // namespace
 
@@ -65,6 +89,26 @@ private slots:
         // The reads saw the other station's rows as they came.
         QVERIFY(lastSeen >= 1);
         QCOMPARE(home.open()->scalar(QStringLiteral("SELECT count(*) FROM Tv_Cidlist"))->toLongLong(), qint64(written));
+    }
+
+    // Opening the data set again while a save of this program is under way
+    // keeps the save's lock: the locks belong to the whole program, and a
+    // look at the file's header through a descriptor of its own would end
+    // them when closed, letting another station write into the save.
+    void anotherOpenKeepsThisProgramsWriteLock()
+    {
+        testenv::ProgramFolder home;
+        db::Database saving;
+        QVERIFY(saving.open(home.workSet(), kKey));
+        QVERIFY(saving.execScript(QStringLiteral("BEGIN IMMEDIATE")));
+        QVERIFY(reservationSeenByAnotherProcess(home.workSet()));
+        {
+            db::Database second;
+            QVERIFY(second.open(home.workSet(), kKey));
+            QVERIFY(second.scalar(QStringLiteral("SELECT count(*) FROM Tv_Cidlist")));
+        }
+        QVERIFY(reservationSeenByAnotherProcess(home.workSet()));
+        QVERIFY(saving.rollback());
     }
 
     // A file locked for longer than the wait is busy, not a wrong password,
