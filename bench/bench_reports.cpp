@@ -1,9 +1,10 @@
-// The sales statistics by month and by year on the large work set: a whole
-// year of orders (every order the set holds) and one month, each through
-// the window (shared connection opened, sums, list and labels filled) and
-// through the rule alone on a connection opened for it. "Bare" is the
-// select each period runs, over the whole range at once, beside which the
-// rule's own work shows.
+// The sales statistics on the large work set: by month and by year over a
+// whole year of orders (every order the set holds) and one month, and by
+// customer and by delivery person over the year and over one month, each
+// through the window (shared connection opened, sums, list and labels
+// filled) and through the rule alone on a connection opened for it. "Bare"
+// is the select each period of the time views runs, over the whole range
+// at once, beside which the rule's own work shows.
 #include "bench_data.h"
 
 #include "app/forms.h"
@@ -82,29 +83,41 @@ void runRule(benchmark::State& state, reports::SalesView view)
     state.counters["rows"] = double(rows);
 }
 
-void BM_MonthlyStatistics_Window(benchmark::State& state)
+// Each view over the whole year, and over one month where the month reads
+// a different part of the work set.
+void BM_Statistics_Window(benchmark::State& state, reports::SalesView view)
 {
-    runWindow(state, reports::SalesView::Month);
+    runWindow(state, view);
 }
-BENCHMARK(BM_MonthlyStatistics_Window)->ArgName("days")->Arg(365)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Statistics_Window, Month, reports::SalesView::Month)
+    ->ArgName("days")->Arg(365)->Arg(30)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Statistics_Window, Year, reports::SalesView::Year)
+    ->ArgName("days")->Arg(365)->Arg(30)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Statistics_Window, Customer, reports::SalesView::Customer)
+    ->ArgName("days")->Arg(365)->Arg(30)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Statistics_Window, DeliveryPerson, reports::SalesView::DeliveryPerson)
+    ->ArgName("days")->Arg(365)->Arg(30)
+    ->Unit(benchmark::kMillisecond);
 
-void BM_YearlyStatistics_Window(benchmark::State& state)
+void BM_Statistics_Rule(benchmark::State& state, reports::SalesView view)
 {
-    runWindow(state, reports::SalesView::Year);
+    runRule(state, view);
 }
-BENCHMARK(BM_YearlyStatistics_Window)->ArgName("days")->Arg(365)->Arg(30)->Unit(benchmark::kMillisecond);
-
-void BM_MonthlyStatistics_Rule(benchmark::State& state)
-{
-    runRule(state, reports::SalesView::Month);
-}
-BENCHMARK(BM_MonthlyStatistics_Rule)->ArgName("days")->Arg(365)->Unit(benchmark::kMillisecond);
-
-void BM_YearlyStatistics_Rule(benchmark::State& state)
-{
-    runRule(state, reports::SalesView::Year);
-}
-BENCHMARK(BM_YearlyStatistics_Rule)->ArgName("days")->Arg(365)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Statistics_Rule, Month, reports::SalesView::Month)
+    ->ArgName("days")->Arg(365)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Statistics_Rule, Year, reports::SalesView::Year)
+    ->ArgName("days")->Arg(365)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Statistics_Rule, Customer, reports::SalesView::Customer)
+    ->ArgName("days")->Arg(365)->Arg(30)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Statistics_Rule, DeliveryPerson, reports::SalesView::DeliveryPerson)
+    ->ArgName("days")->Arg(365)->Arg(30)
+    ->Unit(benchmark::kMillisecond);
 
 // One sum over the whole range, in the select each period of the time
 // views runs: the database's own part of the work.
