@@ -5,8 +5,12 @@
 #include "platform/numtext.h"
 
 #include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <cmath>
 #include <sqlite3.h>
+#include <sys/mman.h>
 
 namespace db {
 
@@ -17,18 +21,79 @@ constexpr quint32 kOffsetMask = 0x7FFFFFFFu;
 
 // Plain decimal text of a number, written straight into the text block: the
 // whole numbers of money and counts without a detour through QString.
-void appendNumber(QByteArray& out, double value)
+void appendNumber(GrowBlock<char>& out, double value)
 {
     if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) {
         char buf[24];
         const auto r = std::to_chars(buf, buf + sizeof buf, qint64(value));
-        out.append(buf, r.ptr - buf);
+        out.append(buf, size_t(r.ptr - buf));
         return;
     }
-    out.append(platform::numText(value).toUtf8());
+    const QByteArray text = platform::numText(value).toUtf8();
+    out.append(text.constData(), size_t(text.size()));
 }
 
 } // namespace
+
+// ---- Growing blocks --------------------------------------------------------
+
+namespace detail {
+
+namespace {
+
+// From this size on a block has pages of its own.
+constexpr size_t kMappedFrom = size_t(1) << 20;
+
+void* mapPages(size_t bytes)
+{
+    void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED)
+        throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    // Fewer, larger page faults when the block is first written; a system
+    // without large pages ignores the advice.
+    madvise(pages, bytes, MADV_HUGEPAGE);
+#endif
+    return pages;
+}
+
+} // namespace
+
+void growRegion(Region& region, size_t bytes)
+{
+    if (bytes <= region.bytes)
+        return;
+    if (region.mapped) {
+        void* moved = mremap(region.data, region.bytes, bytes, MREMAP_MAYMOVE);
+        if (moved == MAP_FAILED)
+            throw std::bad_alloc();
+        region.data = moved;
+    } else if (bytes >= kMappedFrom) {
+        void* pages = mapPages(bytes);
+        if (region.bytes > 0)
+            std::memcpy(pages, region.data, region.bytes);
+        std::free(region.data);
+        region.data = pages;
+        region.mapped = true;
+    } else {
+        void* grown = std::realloc(region.data, bytes);
+        if (!grown)
+            throw std::bad_alloc();
+        region.data = grown;
+    }
+    region.bytes = bytes;
+}
+
+void freeRegion(Region& region)
+{
+    if (region.mapped)
+        munmap(region.data, region.bytes);
+    else
+        std::free(region.data);
+    region = Region();
+}
+
+} // namespace detail
 
 // ---- GridQuery -------------------------------------------------------------
 
@@ -169,13 +234,13 @@ qsizetype GridRows::rowCount() const
 void GridRows::reserve(qsizetype rows, qsizetype bytesPerRow)
 {
     m_ends.reserve(size_t(rows * m_captions.size()));
-    m_text.reserve(rows * bytesPerRow);
+    m_text.reserve(size_t(rows * bytesPerRow));
 }
 
 void GridRows::addCell(QByteArrayView utf8, bool null)
 {
-    m_text.append(utf8);
-    m_ends.push_back(quint32(m_text.size()) | (null ? kNullBit : 0));
+    m_text.append(utf8.data(), size_t(utf8.size()));
+    m_ends.push(quint32(m_text.size()) | (null ? kNullBit : 0));
 }
 
 void GridRows::addNull()
@@ -191,7 +256,7 @@ void GridRows::addText(QByteArrayView utf8)
 void GridRows::addNumber(double value)
 {
     appendNumber(m_text, value);
-    m_ends.push_back(quint32(m_text.size()));
+    m_ends.push(quint32(m_text.size()));
 }
 
 void GridRows::addValue(const GridQuery& query, int i)
@@ -254,7 +319,7 @@ QString GridRows::text(qsizetype row, int column) const
     const qsizetype i = cellIndex(row, column);
     const quint32 end = m_ends[size_t(i)] & kOffsetMask;
     const quint32 begin = i == 0 ? 0 : (m_ends[size_t(i - 1)] & kOffsetMask);
-    return QString::fromUtf8(m_text.constData() + begin, qsizetype(end - begin));
+    return QString::fromUtf8(m_text.data() + begin, qsizetype(end - begin));
 }
 
 bool GridRows::isNull(qsizetype row, int column) const
@@ -280,8 +345,8 @@ void GridRows::setCaption(int column, const QString& caption)
 void GridRows::dropIncompleteRow()
 {
     const qsizetype rows = rowCount();
-    m_ends.resize(size_t(cellIndex(rows, 0)));
-    m_text.truncate(m_ends.empty() ? 0 : qsizetype(m_ends.back() & kOffsetMask));
+    m_ends.truncate(size_t(cellIndex(rows, 0)));
+    m_text.truncate(m_ends.empty() ? 0 : size_t(m_ends.back() & kOffsetMask));
     if (!m_colors.empty())
         m_colors.resize(size_t(rows), kNoColor);
 }
