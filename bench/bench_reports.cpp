@@ -12,7 +12,9 @@
 #include "db/connstr.h"
 #include "db/database.h"
 #include "db/dates.h"
+#include "db/gridrows.h"
 #include "platform/msgbox.h"
+#include "reports/reportrules.h"
 #include "reports/repsal.h"
 #include "reports/salesreports.h"
 
@@ -21,6 +23,7 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
+#include <string>
 
 namespace {
 
@@ -62,62 +65,60 @@ void runWindow(benchmark::State& state, reports::SalesView view)
     app::forms::unload(w);
 }
 
-void runRule(benchmark::State& state, reports::SalesView view)
+// Runs `body` once per iteration on a connection opened for it, as each
+// window's handler opens its own, the opening timed with it. `body`
+// returns false once it has marked the run failed.
+template <class Body>
+void onFreshConnection(benchmark::State& state, Body body)
 {
-    const auto [from, to] = lastDays(int(state.range(0)));
     const QString file = workSet();  // built before the clock runs
-    qsizetype rows = 0;
     for (auto _ : state) {
         db::Database conn;
         if (!conn.open(file, benchdata::key())) {
             state.SkipWithError("cannot open the work set");
             return;
         }
+        if (!body(conn))
+            return;
+    }
+}
+
+void runRule(benchmark::State& state, reports::SalesView view)
+{
+    const auto [from, to] = lastDays(int(state.range(0)));
+    qsizetype rows = 0;
+    onFreshConnection(state, [&](db::Database& conn) {
         const auto stats = reports::salesStatistics(conn, view, from, to);
         if (!stats) {
             state.SkipWithError("the statistics failed");
-            return;
+            return false;
         }
         rows = stats->rows.size();
-    }
+        return true;
+    });
     state.counters["rows"] = double(rows);
 }
 
-// Each view over the whole year, and over one month where the month reads
-// a different part of the work set.
-void BM_Statistics_Window(benchmark::State& state, reports::SalesView view)
+// The select a grouped view runs, alone: prepared, bound and every row
+// stepped on a connection opened for it, beside which the rule's own work
+// shows.
+void runGroupedSelect(benchmark::State& state, reports::SalesView view)
 {
-    runWindow(state, view);
+    const auto [from, to] = lastDays(int(state.range(0)));
+    qint64 rows = 0;
+    onFreshConnection(state, [&](db::Database& conn) {
+        const auto sql = reports::groupedSalesSelect(conn, view, from, to);
+        auto query = sql ? db::GridQuery::run(conn, *sql, reports::rangeThroughEndDayParams(from, to))
+                         : db::Result<db::GridQuery>(sql.error());
+        rows = 0;
+        if (!query || !query->forEachRow([&] { ++rows; })) {
+            state.SkipWithError("the select failed");
+            return false;
+        }
+        return true;
+    });
+    state.counters["rows"] = double(rows);
 }
-BENCHMARK_CAPTURE(BM_Statistics_Window, Month, reports::SalesView::Month)
-    ->ArgName("days")->Arg(365)->Arg(30)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Statistics_Window, Year, reports::SalesView::Year)
-    ->ArgName("days")->Arg(365)->Arg(30)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Statistics_Window, Customer, reports::SalesView::Customer)
-    ->ArgName("days")->Arg(365)->Arg(30)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Statistics_Window, DeliveryPerson, reports::SalesView::DeliveryPerson)
-    ->ArgName("days")->Arg(365)->Arg(30)
-    ->Unit(benchmark::kMillisecond);
-
-void BM_Statistics_Rule(benchmark::State& state, reports::SalesView view)
-{
-    runRule(state, view);
-}
-BENCHMARK_CAPTURE(BM_Statistics_Rule, Month, reports::SalesView::Month)
-    ->ArgName("days")->Arg(365)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Statistics_Rule, Year, reports::SalesView::Year)
-    ->ArgName("days")->Arg(365)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Statistics_Rule, Customer, reports::SalesView::Customer)
-    ->ArgName("days")->Arg(365)->Arg(30)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Statistics_Rule, DeliveryPerson, reports::SalesView::DeliveryPerson)
-    ->ArgName("days")->Arg(365)->Arg(30)
-    ->Unit(benchmark::kMillisecond);
 
 // One sum over the whole range, in the select each period of the time
 // views runs: the database's own part of the work.
@@ -125,25 +126,52 @@ void BM_PeriodSum_Bare(benchmark::State& state)
 {
     const auto [from, to] = lastDays(int(state.range(0)));
     const db::DateRange range = db::rangeThroughEndDay(from, to);
-    const QString file = workSet();
-    for (auto _ : state) {
-        db::Database conn;
-        if (!conn.open(file, benchdata::key())) {
-            state.SkipWithError("cannot open the work set");
-            return;
-        }
+    onFreshConnection(state, [&](db::Database& conn) {
         auto sums = conn.queryOne(QStringLiteral("SELECT count(*), sum(round(totlemoney * 10000)) / 10000.0, "
                                                  "sum(TotalNum) FROM Sales "
                                                  "WHERE Sal_DATE >= ? AND Sal_DATE < ? AND Sal_DATE <= ?"),
                                   {range.from, range.through, range.through});
         if (!sums || !*sums) {
             state.SkipWithError("the select failed");
-            return;
+            return false;
         }
         state.counters["rows"] = (*sums)->value(0).toDouble();
-    }
+        return true;
+    });
 }
 BENCHMARK(BM_PeriodSum_Bare)->ArgName("days")->Arg(365)->Unit(benchmark::kMillisecond);
+
+// Each view through the window and through the rule over the whole year,
+// and where a month reads a different part of the work set over one month
+// too; the grouped views' selects alone beside them.
+void registerViews()
+{
+    using reports::SalesView;
+    struct Measured {
+        const char* name;
+        SalesView view;
+        bool grouped;  // grouped by the database: its select measured alone too
+    };
+    const Measured measured[] = {
+        {"Month", SalesView::Month, false},
+        {"Year", SalesView::Year, false},
+        {"Customer", SalesView::Customer, true},
+        {"DeliveryPerson", SalesView::DeliveryPerson, true},
+    };
+    const auto add = [](const char* kind, const Measured& m, void (*run)(benchmark::State&, SalesView), bool month) {
+        auto* b = benchmark::RegisterBenchmark((std::string(kind) + m.name).c_str(), run, m.view);
+        b->ArgName("days")->Arg(365);
+        if (month)
+            b->Arg(30);
+        b->Unit(benchmark::kMillisecond);
+    };
+    for (const Measured& m : measured) {
+        add("BM_Statistics_Window/", m, runWindow, true);
+        add("BM_Statistics_Rule/", m, runRule, m.grouped);
+        if (m.grouped)
+            add("BM_GroupedSelect_Bare/", m, runGroupedSelect, true);
+    }
+}
 
 } // namespace
 
@@ -152,6 +180,7 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    registerViews();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

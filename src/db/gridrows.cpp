@@ -300,15 +300,12 @@ Result<GridRows> GridRows::fromSelect(Database& db, const QString& sql, const QV
         return query.error();
     const int columns = query->columnCount();
     GridRows rows(query->columnNames());
-    for (;;) {
-        Result<bool> more = query->next();
-        if (!more)
-            return more.error();
-        if (!*more)
-            break;
+    const Status read = query->forEachRow([&] {
         for (int c = 0; c < columns; ++c)
             rows.addValue(*query, c);
-    }
+    });
+    if (!read)
+        return read.error();
     return rows;
 }
 

@@ -40,6 +40,20 @@ public:
 
     // True while a row is available.
     Result<bool> next();
+    // Calls `row()` with the query standing on each row in turn; the first
+    // error ends the walk.
+    template <class RowFn>
+    Status forEachRow(RowFn&& row)
+    {
+        for (;;) {
+            Result<bool> more = next();
+            if (!more)
+                return more.error();
+            if (!*more)
+                return {};
+            row();
+        }
+    }
 
     int columnCount() const;
     QString columnName(int i) const;
