@@ -36,6 +36,11 @@ public:
     // New keyed files get 4 KB encrypted pages; older files are read with
     // their own page size (4 KB or the 1 KB of earlier files).
     Status open(const QString& path, const QString& key, OpenMode mode = OpenMode::ExistingOnly);
+    // A connection left as open() gives it (no transaction, statement,
+    // attached file or changed setting) is kept idle, holding no lock, and
+    // the next open of the same file with the same key takes it up instead
+    // of keying the file anew; it reads what other stations wrote meanwhile
+    // as a new connection would.
     void close();
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }
@@ -86,6 +91,9 @@ public:
 
     // Connections open right now in this process (for tests and diagnostics).
     static int openCount();
+    // Closes the connections kept idle for the next open (see close()); the
+    // next open of any file is a fresh one.
+    static void closeIdleConnections();
 
     Error lastError() const;
 
@@ -93,6 +101,12 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     int m_pageSize = 0;
+    // What a connection kept idle is matched by: the key it was opened with
+    // and the file (device and inode) that stood at the path then.
+    QByteArray m_password;
+    quint64 m_device = 0;
+    quint64 m_inode = 0;
+    bool m_keepable = false;
 };
 
 // True when the error says the file was locked by another connection past

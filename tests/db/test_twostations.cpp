@@ -67,6 +67,37 @@ private slots:
         QCOMPARE(home.open()->scalar(QStringLiteral("SELECT count(*) FROM Tv_Cidlist"))->toLongLong(), qint64(written));
     }
 
+    // A connection this station closed and keeps for its next open holds no
+    // lock: the other station takes the whole file at once. Taken up again,
+    // it reads what the other station committed meanwhile.
+    void aKeptConnectionHoldsNothingAndSeesTheOtherStation()
+    {
+        testenv::ProgramFolder home;
+        qint64 before = -1;
+        qint64 kept = 0;
+        {
+            db::Database conn;
+            QVERIFY(conn.open(home.workSet(), kKey));
+            QVERIFY(conn.exec(QStringLiteral("INSERT INTO PQ (pq) VALUES ('东区')")));
+            kept = conn.lastInsertId();
+            before = conn.scalar(QStringLiteral("SELECT count(*) FROM Tv_Cidlist"))->toLongLong();
+        }
+        {
+            testenv::SecondStation holder;
+            QVERIFY2(holder.start(testenv::SecondStation::Role::Holder, home.workSet(), kKey), qPrintable(holder.error()));
+            QCOMPARE(holder.stop(), 0);
+        }
+        testenv::SecondStation writer;
+        QVERIFY2(writer.start(testenv::SecondStation::Role::Writer, home.workSet(), kKey), qPrintable(writer.error()));
+        const int written = writer.stop();
+        QVERIFY2(written > 0, qPrintable(writer.error()));
+
+        db::Database conn;
+        QVERIFY(conn.open(home.workSet(), kKey));
+        QCOMPARE(conn.lastInsertId(), kept);  // the kept connection, taken up
+        QCOMPARE(conn.scalar(QStringLiteral("SELECT count(*) FROM Tv_Cidlist"))->toLongLong(), before + written);
+    }
+
     // A file locked for longer than the wait is busy, not a wrong password,
     // and opens again once the other station lets it go.
     void aFileLockedPastTheWaitIsBusy()
