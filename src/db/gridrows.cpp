@@ -7,7 +7,9 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <optional>
 #include <cmath>
 #include <sqlite3.h>
 #include <sys/mman.h>
@@ -41,20 +43,74 @@ namespace detail {
 
 namespace {
 
-// From this size on a block has pages of its own.
-constexpr size_t kMappedFrom = size_t(1) << 20;
+// From this size on a block has pages of its own. The heap serves smaller
+// ones well (a block let go is reused without new pages), while it maps
+// larger ones itself, afresh each time, and copies them as they grow.
+constexpr size_t kMappedFrom = size_t(16) << 20;
+// From this size on a block takes up the pages of a block let go, if one
+// is kept, rather than growing on the heap to its size again.
+constexpr size_t kSpareFrom = size_t(1) << 20;
 
 void* mapPages(size_t bytes)
 {
     void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (pages == MAP_FAILED)
         throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-    // Fewer, larger page faults when the block is first written; a system
-    // without large pages ignores the advice.
-    madvise(pages, bytes, MADV_HUGEPAGE);
-#endif
     return pages;
+}
+
+// Blocks of pages let go, kept for the next large block: a list loaded
+// again (the customer grid after a save, on every refresh) is written into
+// pages that are already there instead of faulting in fresh ones. Two are
+// kept, the last let go: what the previous load of a list held (its text
+// and its cell ends).
+constexpr size_t kSpareBlocks = 2;
+std::mutex g_spareMutex;
+
+std::vector<Region>& spareBlocks()
+{
+    static auto* spare = new std::vector<Region>;  // never destroyed: pages go back at exit anyway
+    return *spare;
+}
+
+// The largest spare block, if any: a block growing past the heap is most
+// likely a list loaded again, which needs what it needed the last time.
+std::optional<Region> takeSpare()
+{
+    std::lock_guard lock(g_spareMutex);
+    auto& spare = spareBlocks();
+    if (spare.empty())
+        return std::nullopt;
+    const auto largest =
+        std::max_element(spare.begin(), spare.end(), [](const Region& a, const Region& b) { return a.bytes < b.bytes; });
+    const Region taken = *largest;
+    spare.erase(largest);
+    return taken;
+}
+
+void keepSpare(const Region& region)
+{
+    Region dropped;
+    {
+        std::lock_guard lock(g_spareMutex);
+        auto& spare = spareBlocks();
+        spare.push_back(region);
+        if (spare.size() > kSpareBlocks) {
+            dropped = spare.front();
+            spare.erase(spare.begin());
+        }
+    }
+    if (dropped.data)
+        munmap(dropped.data, dropped.bytes);
+}
+
+void growMapped(Region& region, size_t bytes)
+{
+    void* moved = mremap(region.data, region.bytes, bytes, MREMAP_MAYMOVE);
+    if (moved == MAP_FAILED)
+        throw std::bad_alloc();
+    region.data = moved;
+    region.bytes = bytes;
 }
 
 } // namespace
@@ -64,30 +120,31 @@ void growRegion(Region& region, size_t bytes)
     if (bytes <= region.bytes)
         return;
     if (region.mapped) {
-        void* moved = mremap(region.data, region.bytes, bytes, MREMAP_MAYMOVE);
-        if (moved == MAP_FAILED)
-            throw std::bad_alloc();
-        region.data = moved;
-    } else if (bytes >= kMappedFrom) {
-        void* pages = mapPages(bytes);
-        if (region.bytes > 0)
-            std::memcpy(pages, region.data, region.bytes);
-        std::free(region.data);
-        region.data = pages;
-        region.mapped = true;
-    } else {
+        growMapped(region, bytes);
+        return;
+    }
+    std::optional<Region> spare = bytes >= kSpareFrom ? takeSpare() : std::nullopt;
+    if (!spare && bytes < kMappedFrom) {
         void* grown = std::realloc(region.data, bytes);
         if (!grown)
             throw std::bad_alloc();
         region.data = grown;
+        region.bytes = bytes;
+        return;
     }
-    region.bytes = bytes;
+    Region pages = spare ? *spare : Region{mapPages(bytes), bytes, true};
+    if (pages.bytes < bytes)
+        growMapped(pages, bytes);
+    if (region.bytes > 0)
+        std::memcpy(pages.data, region.data, region.bytes);
+    std::free(region.data);
+    region = pages;
 }
 
 void freeRegion(Region& region)
 {
     if (region.mapped)
-        munmap(region.data, region.bytes);
+        keepSpare(region);
     else
         std::free(region.data);
     region = Region();

@@ -80,8 +80,8 @@ private:
 
 namespace detail {
 // Memory for a growing block. A large block is mapped pages of its own,
-// grown by remapping them (never copied) and faulted in as large pages
-// where the system offers them; a small one lives on the heap.
+// grown by remapping them (never copied), and kept when let go for the
+// next large block (see gridrows.cpp); a small one lives on the heap.
 struct Region {
     void* data = nullptr;
     size_t bytes = 0;

@@ -8,10 +8,13 @@
 
 namespace {
 
+// A long remark: a few hundred bytes to every row.
+const QString kRemark = QStringLiteral("备注").repeated(50);
+
 // The cells of row `i` of the select below, as the grid shows them.
 QStringList expectedRow(int i)
 {
-    return {QString::number(i), QStringLiteral("客户%1").arg(i) + QString(i % 50, QLatin1Char('x')),
+    return {QString::number(i), QStringLiteral("客户%1").arg(i) + QString(i % 50, QLatin1Char('x')) + kRemark,
             i % 7 == 0 ? QString() : QString::number(i * 0.5)};
 }
 
@@ -46,9 +49,9 @@ class TestGridRows : public QObject {
         return db::GridRows::fromSelect(
             m_db,
             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                           "SELECT i, '客户' || i || substr(?, 1, i % 50), "
+                           "SELECT i, '客户' || i || substr(?, 1, i % 50) || ?, "
                            "CASE WHEN i % 7 = 0 THEN NULL ELSE i * 0.5 END FROM n"),
-            {count, QString(50, QLatin1Char('x'))});
+            {count, QString(50, QLatin1Char('x')), kRemark});
     }
 
 private slots:
@@ -62,8 +65,8 @@ private slots:
     {
         QTest::addColumn<int>("count");
         QTest::newRow("a handful") << 9;
-        // Several megabytes: the blocks grow past the heap into pages of
-        // their own, and are grown again there.
+        // Some forty megabytes: the text grows past the heap into pages of
+        // its own, and is grown again there.
         QTest::newRow("a large office") << 120000;
     }
 
@@ -93,6 +96,17 @@ private slots:
         QCOMPARE(moved.text(count - 1, 1), expectedRow(count).at(1));
         // The copy kept its own cells.
         QCOMPARE(copy.rowCount(), count);
+    }
+
+    // A list loaded again is written into the blocks the previous load let
+    // go, smaller or larger than what it needs.
+    void aListLoadedAgainKeepsEveryCell()
+    {
+        for (const int count : {120000, 90000, 150000}) {
+            db::Result<db::GridRows> rows = select(count);
+            QVERIFY(rows);
+            QCOMPARE(firstDifference(*rows, count), QString());
+        }
     }
 };
 
