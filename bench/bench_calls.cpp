@@ -109,10 +109,22 @@ void bothSizesBothNumbers(benchmark::internal::Benchmark* b)
     }
 }
 
+// The generated sets hold no calls: every call record is one a ring of an
+// earlier run wrote. Each run starts from none, so that the call list the
+// ring reloads grows from nothing over the run, as over an office's day,
+// and runs compare; the set is left as it was built.
+void forgetRungCalls(benchmark::State& state, int customers)
+{
+    db::Database conn;
+    if (!conn.open(workSet(customers), benchdata::key()) || !conn.exec(QStringLiteral("DELETE FROM LDKH")))
+        state.SkipWithError("cannot remove the calls of earlier rings");
+}
+
 void BM_RingToCardShown(benchmark::State& state)
 {
     const int customers = int(state.range(0));
     const Caller caller = callerOf(customers, state.range(1) != 0);
+    forgetRungCalls(state, customers);
     frmMain* frm = mainWindow(customers);
     if (!frm->CallerIdBox.present()) {
         state.SkipWithError("the simulated box is not there");
@@ -140,9 +152,12 @@ void BM_RingToCardShown(benchmark::State& state)
         app::forms::unload(card);
         state.ResumeTiming();
     }
+    forgetRungCalls(state, customers);
 }
+// A fixed number of rings per run: the call list grows by one with each.
 BENCHMARK(BM_RingToCardShown)
     ->Apply(bothSizesBothNumbers)
+    ->Iterations(40)
     ->Unit(benchmark::kMillisecond);
 
 std::unique_ptr<db::Database> openSet(benchmark::State& state, int customers)

@@ -13,6 +13,20 @@
 
 namespace benchdata {
 
+Sizes chosenSizes()
+{
+    Sizes sizes;
+    const auto fromEnvironment = [](const char* name, int& size) {
+        bool ok = false;
+        const int value = qEnvironmentVariableIntValue(name, &ok);
+        if (ok && value > 0)
+            size = value;
+    };
+    fromEnvironment("KELN_BENCH_CUSTOMERS", sizes.customers);
+    fromEnvironment("KELN_BENCH_ORDERS", sizes.orders);
+    return sizes;
+}
+
 QString key()
 {
     return QStringLiteral("bench-key");

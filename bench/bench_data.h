@@ -12,6 +12,11 @@ struct Sizes {
     int days = 365;  // orders spread evenly over this many days up to lastDay()
 };
 
+// The sizes a run measures: the defaults above, or the office that
+// $KELN_BENCH_CUSTOMERS and $KELN_BENCH_ORDERS name (the large office is
+// 1000000 customers with 2000000 orders).
+Sizes chosenSizes();
+
 // The key the benchmark work sets are keyed with.
 QString key();
 // The folder that holds the built sets: $KELN_BENCH_DIR, else a folder under
@@ -22,6 +27,6 @@ QString lastDay();  // "yyyy-MM-dd"
 
 // Path of a keyed work set of these sizes, built when missing. Aborts the
 // program when it cannot be built.
-QString ensureWorkSet(const Sizes& sizes = Sizes());
+QString ensureWorkSet(const Sizes& sizes = chosenSizes());
 
 } // namespace benchdata

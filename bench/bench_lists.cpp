@@ -3,9 +3,10 @@
 // loaded and painted), and the order grid for one day and for one month.
 //
 // "Bare" is the select alone on a connection opened for it, as every
-// loader opens the shared connection anew (so both start from a cold page
-// cache): prepared, bound, every row stepped and every value read as
-// stored, nothing converted. The open itself is measured on its own too.
+// loader opens the shared connection anew (both take up the connection
+// the previous run closed, which keeps none of a long list's pages):
+// prepared, bound, every row stepped and every value read as stored,
+// nothing converted. The open itself is measured on its own too.
 #include "bench_data.h"
 
 #include "app/forms.h"

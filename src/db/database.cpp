@@ -14,6 +14,8 @@
 #include <openssl/hmac.h>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <vector>
 
 namespace db {
 
@@ -35,6 +37,17 @@ Error errorOf(sqlite3* handle, int rc)
 Error notOpen()
 {
     return Error{Error::NotOpen, 0, QStringLiteral("database not open")};
+}
+
+// The text of a one-value pragma, or an empty text.
+QByteArray pragmaValue(sqlite3* handle, const char* sql)
+{
+    QByteArray value;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(handle, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    return value;
 }
 
 // Every handler opens its connection anew, and a keyed open spends tens of
@@ -64,14 +77,7 @@ Derivation engineDerivation()
             sqlite3_close(mem);
             return out;
         }
-        auto pragma = [mem](const char* sql) {
-            QByteArray value;
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(mem, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-                value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            sqlite3_finalize(st);
-            return value;
-        };
+        auto pragma = [mem](const char* sql) { return pragmaValue(mem, sql); };
         const QByteArray version = pragma("PRAGMA cipher_version");
         const QByteArray algorithm = pragma("PRAGMA cipher_default_kdf_algorithm");
         const QByteArray pageCode = pragma("PRAGMA cipher_default_hmac_algorithm");
@@ -361,6 +367,178 @@ Status applyPragma(sqlite3* handle, const char* sql)
     return {};
 }
 
+// ---- Connections kept for the next open -------------------------------------
+//
+// Every handler opens its connection anew and closes it when it is done, a
+// ring four times before the card shows. Opening a keyed file costs a
+// millisecond or two (the file keyed, its schema read and parsed); a
+// connection closed clean is therefore kept, idle, and handed to the next
+// open of the same file with the same key. An idle connection holds no
+// lock and no statement, and is checked when it is handed out as a new
+// connection is: everything it reads after that comes from the file as it
+// is then (the engine reads the file anew once another station has written
+// to it), so another station's committed work is never hidden.
+// A file replaced on disk (a restore, a compaction) is a new file and gets
+// a fresh connection.
+
+struct FileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool valid = false;
+    bool operator==(const FileId& o) const { return valid && o.valid && device == o.device && inode == o.inode; }
+};
+
+// When and how far a file was last written.
+struct FileStamp {
+    qint64 size = -1;
+    qint64 modified = -1;  // nanoseconds
+    bool operator==(const FileStamp& o) const = default;
+};
+
+FileId fileIdOf(const QString& path, FileStamp* stamp = nullptr)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    if (stamp)
+        *stamp = {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    return {st.st_dev, st.st_ino, true};
+}
+
+struct IdleConnection {
+    sqlite3* handle = nullptr;
+    QString path;
+    QByteArray password;
+    int pageSize = 0;
+    FileId file;
+    FileStamp written;  // the file's stamp when the connection went idle
+};
+
+// A few: the most connections one action holds at once.
+constexpr size_t kMaxIdle = 4;
+
+std::mutex g_idleMutex;
+
+// Never destroyed: the engine's and the cipher's own clean-up at exit may
+// run first, and an idle connection holds nothing that needs closing.
+std::vector<IdleConnection>& idleConnections()
+{
+    static auto* idle = new std::vector<IdleConnection>;
+    return *idle;
+}
+
+// The settings a handler could change on its connection, as one text.
+QByteArray settingsOf(sqlite3* handle)
+{
+    QByteArray out;
+    for (const char* pragma : {"PRAGMA query_only", "PRAGMA foreign_keys", "PRAGMA synchronous", "PRAGMA locking_mode",
+                               "PRAGMA journal_mode", "PRAGMA cache_size", "PRAGMA temp_store", "PRAGMA cell_size_check",
+                               "PRAGMA recursive_triggers", "PRAGMA secure_delete"})
+        out += pragmaValue(handle, pragma) + '|';
+    return out;
+}
+
+// The settings of a connection as open() leaves it, read from the first one.
+std::optional<QByteArray> g_freshSettings;
+
+void noteFreshSettings(sqlite3* handle)
+{
+    std::lock_guard lock(g_idleMutex);
+    if (!g_freshSettings)
+        g_freshSettings = settingsOf(handle);
+}
+
+// Whether a connection being closed is as a fresh open leaves one: no
+// transaction, no statement left, no other file attached, no temporary
+// table, and the settings open() gives. Anything else is closed for good.
+bool closesClean(sqlite3* handle)
+{
+    if (!sqlite3_get_autocommit(handle) || sqlite3_next_stmt(handle, nullptr))
+        return false;
+    if (pragmaValue(handle, "SELECT count(*) FROM sqlite_temp_master") != "0")
+        return false;
+    bool onlyMain = true;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(handle, "PRAGMA database_list", -1, &st, nullptr) != SQLITE_OK)
+        onlyMain = false;
+    while (onlyMain && sqlite3_step(st) == SQLITE_ROW) {
+        const QByteArray name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        onlyMain = name == "main" || name == "temp";
+    }
+    sqlite3_finalize(st);
+    if (!onlyMain)
+        return false;
+    std::lock_guard lock(g_idleMutex);
+    return g_freshSettings && settingsOf(handle) == *g_freshSettings;
+}
+
+// The pages an idle connection may keep. A connection checks at the start
+// of every read whether another station has written since (the file's
+// change counter), and reads the file anew if so; kept pages only spare
+// decrypting the same pages again. A long list's pages are let go, and so
+// are all of them when the file was written in any other way meanwhile
+// (see takeIdle).
+constexpr int kIdleCacheBytes = 2 << 20;
+
+// Keeps a clean connection for the next open; the oldest idle one is closed
+// when there are enough.
+void keepIdle(IdleConnection idle)
+{
+    fileIdOf(idle.path, &idle.written);
+    int cached = 0;
+    int highest = 0;
+    if (sqlite3_db_status(idle.handle, SQLITE_DBSTATUS_CACHE_USED, &cached, &highest, 0) != SQLITE_OK
+        || cached > kIdleCacheBytes)
+        sqlite3_db_release_memory(idle.handle);
+    sqlite3* evicted = nullptr;
+    {
+        std::lock_guard lock(g_idleMutex);
+        auto& all = idleConnections();
+        if (all.size() >= kMaxIdle) {
+            evicted = all.front().handle;
+            all.erase(all.begin());
+        }
+        all.push_back(std::move(idle));
+    }
+    if (evicted)
+        sqlite3_close_v2(evicted);
+}
+
+// An idle connection to the file now at `path`, opened with `password`,
+// checked as open() checks a new one: its schema read with the busy
+// timeout of now. None when there is none or it fails the check (it is
+// closed then, and a fresh open tells why).
+std::optional<IdleConnection> takeIdle(const QString& path, const QByteArray& password)
+{
+    std::optional<IdleConnection> found;
+    {
+        std::lock_guard lock(g_idleMutex);
+        auto& all = idleConnections();
+        for (auto it = all.rbegin(); it != all.rend(); ++it) {
+            if (it->path == path && it->password == password) {
+                found = std::move(*it);
+                all.erase(std::next(it).base());
+                break;
+            }
+        }
+    }
+    if (!found)
+        return std::nullopt;
+    FileStamp now;
+    const bool sameFile = fileIdOf(path, &now) == found->file;
+    // Written since, by another station or by anything else (a copy cut
+    // short): every page is read from the file again, as a new connection
+    // would read it.
+    if (now != found->written)
+        sqlite3_db_release_memory(found->handle);
+    if (!sameFile || setBusyWait(found->handle, g_busyTimeout.load()) != SQLITE_OK
+        || sqlite3_exec(found->handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(found->handle);
+        return std::nullopt;
+    }
+    return found;
+}
+
 } // namespace
 
 bool isBusy(const Error& error)
@@ -498,6 +676,20 @@ Status Database::openFile(const QString& path, const QString& key, OpenMode mode
         flags |= SQLITE_OPEN_CREATE;
 
     const QByteArray password = key.toUtf8();
+    if (std::optional<IdleConnection> idle = takeIdle(path, password)) {
+        m_db = idle->handle;
+        m_path = path;
+        m_pageSize = idle->pageSize;
+        m_password = password;
+        m_device = quint64(idle->file.device);
+        m_inode = quint64(idle->file.inode);
+        m_keepable = true;
+        ++g_openCount;
+        return {};
+    }
+    // The file that stands at the path before and after the open is the one
+    // the connection reads; one replaced meanwhile is never kept idle.
+    const FileId before = fileIdOf(path);
     Attempt a;
     int pageSize = 0;
     if (password.isEmpty()) {
@@ -528,9 +720,15 @@ Status Database::openFile(const QString& path, const QString& key, OpenMode mode
         return s;
     }
 
+    noteFreshSettings(a.handle);
     m_db = a.handle;
     m_path = path;
     m_pageSize = password.isEmpty() ? 0 : pageSize;
+    const FileId after = fileIdOf(path);
+    m_keepable = before == after;
+    m_password = password;
+    m_device = quint64(after.device);
+    m_inode = quint64(after.inode);
     ++g_openCount;
     return {};
 }
@@ -539,12 +737,32 @@ void Database::close()
 {
     if (!m_db)
         return;
-    sqlite3_close_v2(m_db);
+    // An idle connection holds no lock of the engine's, and no use lock
+    // either: a compaction or a restore may replace the file meanwhile, and
+    // the next open, which takes the use lock first, then finds another
+    // file and keys it afresh.
+    if (m_keepable && closesClean(m_db))
+        keepIdle({m_db, m_path, m_password, m_pageSize, FileId{dev_t(m_device), ino_t(m_inode), true}, {}});
+    else
+        sqlite3_close_v2(m_db);
     m_useLock.release();
     m_db = nullptr;
     m_path.clear();
     m_pageSize = 0;
+    m_password.clear();
+    m_keepable = false;
     --g_openCount;
+}
+
+void Database::closeIdleConnections()
+{
+    std::vector<IdleConnection> idle;
+    {
+        std::lock_guard lock(g_idleMutex);
+        idle.swap(idleConnections());
+    }
+    for (const IdleConnection& c : idle)
+        sqlite3_close_v2(c.handle);
 }
 
 int Database::openCount()

@@ -53,6 +53,11 @@ public:
     // Opens the data set whose use lock the caller holds exclusively (a
     // compaction or a restore at work on it).
     Status open(const QString& path, const QString& key, const UseLock& heldExclusively);
+    // A connection left as open() gives it (no transaction, statement,
+    // attached file or changed setting) is kept idle, holding no lock (its
+    // use lock too is let go), and the next open of the same file with the
+    // same key takes it up instead of keying the file anew; it reads what
+    // other stations wrote meanwhile as a new connection would.
     void close();
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }
@@ -104,6 +109,9 @@ public:
 
     // Connections open right now in this process (for tests and diagnostics).
     static int openCount();
+    // Closes the connections kept idle for the next open (see close()); the
+    // next open of any file is a fresh one.
+    static void closeIdleConnections();
 
     Error lastError() const;
 
@@ -114,6 +122,12 @@ private:
     UseLock m_useLock;
     QString m_path;
     int m_pageSize = 0;
+    // What a connection kept idle is matched by: the key it was opened with
+    // and the file (device and inode) that stood at the path then.
+    QByteArray m_password;
+    quint64 m_device = 0;
+    quint64 m_inode = 0;
+    bool m_keepable = false;
 };
 
 // True when the error says the file was locked by another connection past

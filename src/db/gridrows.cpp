@@ -5,8 +5,14 @@
 #include "platform/numtext.h"
 
 #include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <optional>
 #include <cmath>
 #include <sqlite3.h>
+#include <sys/mman.h>
 
 namespace db {
 
@@ -17,18 +23,134 @@ constexpr quint32 kOffsetMask = 0x7FFFFFFFu;
 
 // Plain decimal text of a number, written straight into the text block: the
 // whole numbers of money and counts without a detour through QString.
-void appendNumber(QByteArray& out, double value)
+void appendNumber(GrowBlock<char>& out, double value)
 {
     if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) {
         char buf[24];
         const auto r = std::to_chars(buf, buf + sizeof buf, qint64(value));
-        out.append(buf, r.ptr - buf);
+        out.append(buf, size_t(r.ptr - buf));
         return;
     }
-    out.append(platform::numText(value).toUtf8());
+    const QByteArray text = platform::numText(value).toUtf8();
+    out.append(text.constData(), size_t(text.size()));
 }
 
 } // namespace
+
+// ---- Growing blocks --------------------------------------------------------
+
+namespace detail {
+
+namespace {
+
+// From this size on a block has pages of its own. The heap serves smaller
+// ones well (a block let go is reused without new pages), while it maps
+// larger ones itself, afresh each time, and copies them as they grow.
+constexpr size_t kMappedFrom = size_t(16) << 20;
+// From this size on a block takes up the pages of a block let go, if one
+// is kept, rather than growing on the heap to its size again.
+constexpr size_t kSpareFrom = size_t(1) << 20;
+
+void* mapPages(size_t bytes)
+{
+    void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED)
+        throw std::bad_alloc();
+    return pages;
+}
+
+// Blocks of pages let go, kept for the next large block: a list loaded
+// again (the customer grid after a save, on every refresh) is written into
+// pages that are already there instead of faulting in fresh ones. Two are
+// kept, the last let go: what the previous load of a list held (its text
+// and its cell ends).
+constexpr size_t kSpareBlocks = 2;
+std::mutex g_spareMutex;
+
+std::vector<Region>& spareBlocks()
+{
+    static auto* spare = new std::vector<Region>;  // never destroyed: pages go back at exit anyway
+    return *spare;
+}
+
+// The largest spare block, if any: a block growing past the heap is most
+// likely a list loaded again, which needs what it needed the last time.
+std::optional<Region> takeSpare()
+{
+    std::lock_guard lock(g_spareMutex);
+    auto& spare = spareBlocks();
+    if (spare.empty())
+        return std::nullopt;
+    const auto largest =
+        std::max_element(spare.begin(), spare.end(), [](const Region& a, const Region& b) { return a.bytes < b.bytes; });
+    const Region taken = *largest;
+    spare.erase(largest);
+    return taken;
+}
+
+void keepSpare(const Region& region)
+{
+    Region dropped;
+    {
+        std::lock_guard lock(g_spareMutex);
+        auto& spare = spareBlocks();
+        spare.push_back(region);
+        if (spare.size() > kSpareBlocks) {
+            dropped = spare.front();
+            spare.erase(spare.begin());
+        }
+    }
+    if (dropped.data)
+        munmap(dropped.data, dropped.bytes);
+}
+
+void growMapped(Region& region, size_t bytes)
+{
+    void* moved = mremap(region.data, region.bytes, bytes, MREMAP_MAYMOVE);
+    if (moved == MAP_FAILED)
+        throw std::bad_alloc();
+    region.data = moved;
+    region.bytes = bytes;
+}
+
+} // namespace
+
+void growRegion(Region& region, size_t bytes)
+{
+    if (bytes <= region.bytes)
+        return;
+    if (region.mapped) {
+        growMapped(region, bytes);
+        return;
+    }
+    std::optional<Region> spare = bytes >= kSpareFrom ? takeSpare() : std::nullopt;
+    if (!spare && bytes < kMappedFrom) {
+        void* grown = std::realloc(region.data, bytes);
+        if (!grown)
+            throw std::bad_alloc();
+        region.data = grown;
+        region.bytes = bytes;
+        return;
+    }
+    Region pages = spare ? *spare : Region{mapPages(bytes), bytes, true};
+    if (pages.bytes < bytes)
+        growMapped(pages, bytes);
+    if (region.bytes > 0)
+        std::memcpy(pages.data, region.data, region.bytes);
+    std::free(region.data);
+    region = pages;
+}
+
+void freeRegion(Region& region)
+{
+    if (region.mapped)
+        keepSpare(region);
+    else
+        std::free(region.data);
+    region = Region();
+}
+
+} // namespace detail
 
 // ---- GridQuery -------------------------------------------------------------
 
@@ -169,13 +291,13 @@ qsizetype GridRows::rowCount() const
 void GridRows::reserve(qsizetype rows, qsizetype bytesPerRow)
 {
     m_ends.reserve(size_t(rows * m_captions.size()));
-    m_text.reserve(rows * bytesPerRow);
+    m_text.reserve(size_t(rows * bytesPerRow));
 }
 
 void GridRows::addCell(QByteArrayView utf8, bool null)
 {
-    m_text.append(utf8);
-    m_ends.push_back(quint32(m_text.size()) | (null ? kNullBit : 0));
+    m_text.append(utf8.data(), size_t(utf8.size()));
+    m_ends.push(quint32(m_text.size()) | (null ? kNullBit : 0));
 }
 
 void GridRows::addNull()
@@ -191,7 +313,7 @@ void GridRows::addText(QByteArrayView utf8)
 void GridRows::addNumber(double value)
 {
     appendNumber(m_text, value);
-    m_ends.push_back(quint32(m_text.size()));
+    m_ends.push(quint32(m_text.size()));
 }
 
 void GridRows::addValue(const GridQuery& query, int i)
@@ -235,15 +357,12 @@ Result<GridRows> GridRows::fromSelect(Database& db, const QString& sql, const QV
         return query.error();
     const int columns = query->columnCount();
     GridRows rows(query->columnNames());
-    for (;;) {
-        Result<bool> more = query->next();
-        if (!more)
-            return more.error();
-        if (!*more)
-            break;
+    const Status read = query->forEachRow([&] {
         for (int c = 0; c < columns; ++c)
             rows.addValue(*query, c);
-    }
+    });
+    if (!read)
+        return read.error();
     return rows;
 }
 
@@ -254,7 +373,7 @@ QString GridRows::text(qsizetype row, int column) const
     const qsizetype i = cellIndex(row, column);
     const quint32 end = m_ends[size_t(i)] & kOffsetMask;
     const quint32 begin = i == 0 ? 0 : (m_ends[size_t(i - 1)] & kOffsetMask);
-    return QString::fromUtf8(m_text.constData() + begin, qsizetype(end - begin));
+    return QString::fromUtf8(m_text.data() + begin, qsizetype(end - begin));
 }
 
 bool GridRows::isNull(qsizetype row, int column) const
@@ -280,8 +399,8 @@ void GridRows::setCaption(int column, const QString& caption)
 void GridRows::dropIncompleteRow()
 {
     const qsizetype rows = rowCount();
-    m_ends.resize(size_t(cellIndex(rows, 0)));
-    m_text.truncate(m_ends.empty() ? 0 : qsizetype(m_ends.back() & kOffsetMask));
+    m_ends.truncate(size_t(cellIndex(rows, 0)));
+    m_text.truncate(m_ends.empty() ? 0 : size_t(m_ends.back() & kOffsetMask));
     if (!m_colors.empty())
         m_colors.resize(size_t(rows), kNoColor);
 }

@@ -12,6 +12,10 @@
 #include <QByteArray>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -36,6 +40,20 @@ public:
 
     // True while a row is available.
     Result<bool> next();
+    // Calls `row()` with the query standing on each row in turn; the first
+    // error ends the walk.
+    template <class RowFn>
+    Status forEachRow(RowFn&& row)
+    {
+        for (;;) {
+            Result<bool> more = next();
+            if (!more)
+                return more.error();
+            if (!*more)
+                return {};
+            row();
+        }
+    }
 
     int columnCount() const;
     QString columnName(int i) const;
@@ -58,6 +76,85 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
     Database* m_db = nullptr;
     int m_columns = 0;
+};
+
+namespace detail {
+// Memory for a growing block. A large block is mapped pages of its own,
+// grown by remapping them (never copied), and kept when let go for the
+// next large block (see gridrows.cpp); a small one lives on the heap.
+struct Region {
+    void* data = nullptr;
+    size_t bytes = 0;
+    bool mapped = false;
+};
+// Grows `region` to `bytes`, keeping its contents; throws std::bad_alloc.
+void growRegion(Region& region, size_t bytes);
+void freeRegion(Region& region);
+} // namespace detail
+
+// A block of plain values grown by doubling in place, so that a list of a
+// million customers (eight million appends) is written once and never
+// copied as it grows.
+template <class T>
+class GrowBlock {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    GrowBlock() = default;
+    GrowBlock(const GrowBlock& other) { append(other.data(), other.m_size); }
+    GrowBlock& operator=(const GrowBlock& other)
+    {
+        if (this != &other) {
+            m_size = 0;
+            append(other.data(), other.m_size);
+        }
+        return *this;
+    }
+    GrowBlock(GrowBlock&& other) noexcept
+        : m_region(std::exchange(other.m_region, detail::Region())), m_size(std::exchange(other.m_size, 0))
+    {
+    }
+    GrowBlock& operator=(GrowBlock&& other) noexcept
+    {
+        std::swap(m_region, other.m_region);
+        std::swap(m_size, other.m_size);
+        return *this;
+    }
+    ~GrowBlock() { detail::freeRegion(m_region); }
+
+    void reserve(size_t count)
+    {
+        if (count > capacity())
+            detail::growRegion(m_region, count * sizeof(T));
+    }
+    void append(const T* values, size_t count)
+    {
+        if (count > capacity() - m_size)
+            grow(m_size + count);
+        if (count > 0)
+            std::memcpy(data() + m_size, values, count * sizeof(T));
+        m_size += count;
+    }
+    void push(T value)
+    {
+        if (m_size == capacity())
+            grow(m_size + 1);
+        data()[m_size++] = value;
+    }
+    void truncate(size_t count) { m_size = std::min(count, m_size); }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    T* data() { return static_cast<T*>(m_region.data); }
+    const T* data() const { return static_cast<const T*>(m_region.data); }
+    const T& operator[](size_t i) const { return data()[i]; }
+    const T& back() const { return data()[m_size - 1]; }
+
+private:
+    size_t capacity() const { return m_region.bytes / sizeof(T); }
+    void grow(size_t atLeast) { reserve(std::max({atLeast, capacity() * 2, 4096 / sizeof(T)})); }
+
+    detail::Region m_region;
+    size_t m_size = 0;
 };
 
 // Collects the cells of a grid, row by row, each row's cells in column
@@ -101,8 +198,8 @@ private:
     qsizetype cellIndex(qsizetype row, int column) const { return row * m_captions.size() + column; }
     void addCell(QByteArrayView utf8, bool null);
     QStringList m_captions;
-    QByteArray m_text;
-    std::vector<quint32> m_ends;    // end offset of each cell, null bit on top
+    GrowBlock<char> m_text;
+    GrowBlock<quint32> m_ends;      // end offset of each cell, null bit on top
     std::vector<quint32> m_colors;  // per row, only when some row has one
 };
 

@@ -102,6 +102,9 @@ const std::vector<IndexDef>& workSetIndexes()
 {
     static const std::vector<IndexDef> all = {
         {"ix_company_KH_NO", "company", "KH_NO"},
+        // The statistics find each customer number's customers and names
+        // from the index alone.
+        {"ix_company_KH_NO_name", "company", "KH_NO, KH_ID, KH_KH"},
         {"ix_company_KH_DH", "company", "KH_DH"},
         {"ix_company_KH_DZ", "company", "KH_DZ"},
         {"ix_Sales_Sal_DATE", "Sales", "Sal_DATE"},
@@ -109,6 +112,12 @@ const std::vector<IndexDef>& workSetIndexes()
         // range of dates from the index alone, without reading the orders.
         {"ix_Sales_date_sums", "Sales", "Sal_DATE, totlemoney, TotalNum"},
         {"ix_Sales_KH_NO", "Sales", "KH_NO"},
+        // The statistics by customer and by payment method over a long range
+        // read every order from this index in customer order, sorting none;
+        // those by delivery person read each person's orders of the range
+        // from the second. Both hold every column the sums take.
+        {"ix_Sales_customer_sums", "Sales", "KH_NO, Sal_SKFS, Sal_DATE, totlemoney, TotalNum"},
+        {"ix_Sales_person_sums", "Sales", "Sal_YWY, Sal_DATE, totlemoney, TotalNum, HT, receivemoney, SP"},
         {"ix_Sales_indexflag", "Sales", "indexflag"},
         {"ix_Sales_Sal_NO", "Sales", "Sal_NO"},
         {"ix_SalesMX_indexflag", "SalesMX", "indexflag"},

@@ -14,6 +14,7 @@
 #include "platform/units.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
@@ -21,16 +22,43 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QStatusBar>
+#include <QStyleFactory>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 
 namespace {
 
+// The program's style, with a cell's text drawn right from the cell's
+// edge (the face's own side bearing keeps it off the line) and a heading a
+// pixel in from its edges, as the office's grids draw them: the narrow
+// columns were made for that.
+class GridStyle : public QProxyStyle {
+public:
+    GridStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        switch (metric) {
+        case PM_HeaderMargin:
+            return 1;
+        case PM_FocusFrameHMargin:  // a cell's text stands this and a pixel in
+            return -1;
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+};
+
 QTableView* makeGrid(QWidget* parent, const char* name)
 {
     auto* grid = new QTableView(parent);
+    auto* style = new GridStyle;
+    style->setParent(grid);
+    grid->setStyle(style);
+    grid->horizontalHeader()->setStyle(style);
     grid->setObjectName(QString::fromLatin1(name));
     grid->setModel(new app::TableModel(grid));
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);

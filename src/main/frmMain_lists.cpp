@@ -11,7 +11,9 @@
 #include "platform/msgbox.h"
 #include "platform/units.h"
 
+#include <algorithm>
 #include <QComboBox>
+#include <QFont>
 #include <QDateEdit>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -23,16 +25,41 @@ namespace {
 
 const QString kTick = QStringLiteral("√");
 
-int screenWidthTwips()
+// The screen the main window shows on (the only one at an office).
+int screenWidthPixels(const QWidget* grid)
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? platform::pixelsToTwips(screen->geometry().width()) : 0;
+    const QScreen* screen = grid->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : 0;
 }
 
 // A share of the screen's width, rounded as the grid rounds twips.
-int screenShare(double share)
+int screenShare(const QWidget* grid, double share)
 {
-    return int(platform::roundHalfEven(screenWidthTwips() * share));
+    return int(platform::roundHalfEven(platform::pixelsToTwips(screenWidthPixels(grid)) * share));
+}
+
+// The grids' face: the 9-point Song face (12 pixels) of the office's
+// machines, or where it is missing a face of its proportions (Latin half
+// as wide as Chinese). The widths that are shares of the screen's width
+// were made for it on a screen 1280 pixels across; on a narrower screen it
+// shrinks with them, so that the same texts show whole.
+void fitGridFace(QTableView* grid)
+{
+    constexpr int kSongPixels = 12;
+    constexpr int kDesignedScreen = 1280;
+    constexpr int kSmallestPixels = 7;
+    QFont face = grid->font();
+    face.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("NSimSun"),
+                      QStringLiteral("WenQuanYi Zen Hei Mono")});
+    face.setPixelSize(
+        std::clamp(kSongPixels * screenWidthPixels(grid) / kDesignedScreen, kSmallestPixels, kSongPixels));
+    // The heading row does not always take the grid's face of itself.
+    for (QWidget* part : {static_cast<QWidget*>(grid), static_cast<QWidget*>(grid->horizontalHeader())}) {
+        if (face != part->font())
+            part->setFont(face);
+    }
 }
 
 // A width of 0 hides the column; a negative width leaves the grid's default.
@@ -51,6 +78,7 @@ void showColumnTwips(QTableView* grid, int column, int twips)
 // default, then the given widths by position.
 void layoutColumns(QTableView* grid, std::initializer_list<std::pair<int, int>> widths)
 {
+    fitGridFace(grid);
     const int columns = grid->model()->columnCount();
     for (int c = 0; c < columns; ++c)
         showColumnTwips(grid, c, -1);
@@ -62,9 +90,10 @@ void layoutColumns(QTableView* grid, std::initializer_list<std::pair<int, int>> 
 
 void layoutOrderColumns(QTableView* grid)
 {
+    fitGridFace(grid);
     int c = 0;
     for (const app::OrderColumn& col : app::orderColumns())
-        showColumnTwips(grid, c++, col.share > 0 ? screenShare(col.share) : col.twips);
+        showColumnTwips(grid, c++, col.share > 0 ? screenShare(grid, col.share) : col.twips);
 }
 
 // Opens the shared connection anew and reads one select's rows.
@@ -112,16 +141,16 @@ void frmMain::loadCallGrid()
     callModel()->assign(std::move(*rows));
     const app::UserLayoutVars& layout = app::shared().UserLayout;
     layoutColumns(DataGrid2, {{0, 0},
-                              {1, screenShare(0.02)},
+                              {1, screenShare(DataGrid2, 0.02)},
                               {2, layout.DG2ColSJwith},
                               {3, layout.DG2ColTelwith},
-                              {4, screenShare(0.04)},
+                              {4, screenShare(DataGrid2, 0.04)},
                               {5, layout.DG2ColKHwith},
                               {6, layout.DG2ColDzwith},
-                              {7, screenShare(0.03)},
-                              {8, screenShare(0.08)},
-                              {9, screenShare(0.04)},
-                              {10, screenShare(0.14)},
+                              {7, screenShare(DataGrid2, 0.03)},
+                              {8, screenShare(DataGrid2, 0.08)},
+                              {9, screenShare(DataGrid2, 0.04)},
+                              {10, screenShare(DataGrid2, 0.14)},
                               {11, 0},
                               {12, 0}});
     callModel()->setColumnAlignment(1, Qt::AlignCenter);

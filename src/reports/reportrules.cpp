@@ -43,6 +43,33 @@ QString cellText(const QVariant& value)
     }
 }
 
+std::optional<double> numberOf(const db::GridQuery& query, int column)
+{
+    switch (query.kind(column)) {
+    case db::GridQuery::Kind::Null:
+        return std::nullopt;
+    case db::GridQuery::Kind::Integer:
+    case db::GridQuery::Kind::Real:
+        return query.toDouble(column);
+    default:
+        return platform::parseNumber(QString::fromUtf8(query.utf8(column)));
+    }
+}
+
+QString cellText(const db::GridQuery& query, int column)
+{
+    switch (query.kind(column)) {
+    case db::GridQuery::Kind::Null:
+        return QString();
+    case db::GridQuery::Kind::Integer:
+        return QString::number(query.toInt(column));
+    case db::GridQuery::Kind::Real:
+        return platform::numText(query.toDouble(column));
+    default:
+        return QString::fromUtf8(query.utf8(column));
+    }
+}
+
 QString numberCell(std::optional<double> value)
 {
     return value ? platform::numText(*value) : QString();

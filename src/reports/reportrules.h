@@ -3,6 +3,7 @@
 // show for stored values, the date range every report tests, the choices of
 // their filter lists and the sums they keep.
 #include "db/database.h"
+#include "db/gridrows.h"
 
 #include <QDate>
 #include <QString>
@@ -21,6 +22,8 @@ struct ListColumn {
 // A stored value as a list cell: numbers in their plain form ("120",
 // "12.5"), texts as stored, no value as an empty cell.
 QString cellText(const QVariant& value);
+// The same for a value of the current row of a select being stepped through.
+QString cellText(const db::GridQuery& query, int column);
 QString numberCell(std::optional<double> value);
 
 // A stored date and time as the lists show it: "yyyy-MM-dd HH:mm:ss" in the
@@ -70,5 +73,6 @@ QString moneySumSql(const QString& column);
 
 // A stored number; none for no value or a text that is no number.
 std::optional<double> numberOf(const QVariant& value);
+std::optional<double> numberOf(const db::GridQuery& query, int column);
 
 } // namespace reports

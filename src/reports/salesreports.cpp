@@ -1,9 +1,11 @@
 #include "reports/salesreports.h"
 
 #include "db/dates.h"
+#include "db/gridrows.h"
 #include "main/commands.h"
 #include "platform/dateformats.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <algorithm>
 
@@ -103,28 +105,119 @@ db::Result<SalesStatistics> periodStatistics(db::Database& db, SalesView view, c
 
 // ---- Views the database groups ------------------------------------------------
 
-QString groupedSelect(SalesView view)
+// The indexes that let the engine group a year of orders without sorting
+// them all (see db/schema.cpp); a data set written before them has them
+// after the maintenance tool's upgrade, and is read the plain way till then.
+const QString kCustomerSumsIndex = QStringLiteral("ix_Sales_customer_sums");
+const QString kPersonSumsIndex = QStringLiteral("ix_Sales_person_sums");
+
+db::Result<bool> hasIndex(db::Database& db, const QString& name)
 {
-    const QString range = QStringLiteral(" Sal_DATE >= ? AND Sal_DATE <= ? ");
-    // Left out of the customer and payment-method views: the unlisted
-    // caller, and orders whose customer number matches no customer.
-    const QString knownCustomers = QStringLiteral(" FROM Sales s JOIN company c ON c.KH_NO = s.KH_NO "
-                                                  "WHERE c.KH_ID <> 1 AND s.");
+    auto found = db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                           {name});
+    if (!found)
+        return found.error();
+    return found->toInt() > 0;
+}
+
+// Whether the range holds a large share of the orders, judged by its share
+// of the time from the first order to the last (two index look-ups): then
+// walking every order in customer order costs less than sorting the
+// range's orders by customer, which is what reading them by date needs.
+db::Result<bool> holdsMuchOfTheOrders(db::Database& db, const QVariantList& range)
+{
+    auto span = db.queryOne(QStringLiteral("SELECT (SELECT min(Sal_DATE) FROM Sales), (SELECT max(Sal_DATE) FROM Sales)"));
+    if (!span)
+        return span.error();
+    const auto at = [](const QVariant& text) {
+        QDateTime stamp = QDateTime::fromString(text.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        stamp.setTimeSpec(Qt::UTC);  // a plain count of seconds, whatever the clocks did
+        return stamp;
+    };
+    const QDateTime first = *span ? at((*span)->value(0)) : QDateTime();
+    const QDateTime last = *span ? at((*span)->value(1)) : QDateTime();
+    const QDateTime from = at(range.value(0));
+    const QDateTime through = at(range.value(1));
+    if (!first.isValid() || !last.isValid() || !from.isValid() || !through.isValid() || last <= first)
+        return false;
+    const qint64 covered = std::min(through, last).toSecsSinceEpoch() - std::max(from, first).toSecsSinceEpoch();
+    return covered * 8 >= last.toSecsSinceEpoch() - first.toSecsSinceEpoch();
+}
+
+// The orders of known customers (not the unlisted caller, not a number no
+// customer has) summed by `name`, the customer's name or the payment
+// method. Each customer number's orders are summed first and the number
+// looked up once, not once per order; an order whose number two customers
+// share counts for each, as a join of every order would count it. Walking
+// by customer, the engine reads the orders in customer order from their
+// index and sorts none of them; else it reads the range by date.
+QString knownCustomerSums(const QString& name, bool walkByCustomer)
+{
+    // Amounts summed in ten-thousandths, as moneySumSql sums them, so that
+    // adding up the per-number sums gives the very same total.
+    const QString date = walkByCustomer ? QStringLiteral("+Sal_DATE") : QStringLiteral("Sal_DATE");
+    return QStringLiteral("SELECT %1, sum(x.money) / 10000.0, sum(x.num) "
+                          "FROM (SELECT KH_NO, Sal_SKFS, sum(round(totlemoney * 10000)) AS money, sum(TotalNum) AS num "
+                          "FROM Sales WHERE %2 >= ? AND %2 <= ? GROUP BY KH_NO, Sal_SKFS) x "
+                          "JOIN company c ON c.KH_NO = x.KH_NO WHERE c.KH_ID <> 1 GROUP BY %1 ORDER BY %1")
+        .arg(name, date);
+}
+
+// The orders of the range summed by delivery person: `sums` over each
+// person's orders. With the persons' index the engine finds each person
+// from the index and reads that person's orders of the range, instead of
+// sorting every order of the range by person. Orders without a person are
+// one row, as the database groups them.
+QString personSums(const QString& sums, bool fromIndex)
+{
+    if (!fromIndex) {
+        return QStringLiteral("SELECT Sal_YWY, %1 FROM Sales WHERE Sal_DATE >= ? AND Sal_DATE <= ? "
+                              "GROUP BY Sal_YWY ORDER BY Sal_YWY")
+            .arg(sums);
+    }
+    return QStringLiteral("WITH RECURSIVE person(name) AS (SELECT min(Sal_YWY) FROM Sales UNION ALL "
+                          "SELECT (SELECT min(Sal_YWY) FROM Sales WHERE Sal_YWY > person.name) FROM person "
+                          "WHERE person.name IS NOT NULL) "
+                          "SELECT Sal_YWY, %1 FROM (SELECT name FROM person WHERE name IS NOT NULL UNION ALL SELECT NULL) p "
+                          "CROSS JOIN Sales ON Sal_YWY IS p.name WHERE Sal_DATE >= ? AND Sal_DATE <= ? "
+                          "GROUP BY p.name COLLATE NOCASE ORDER BY p.name COLLATE NOCASE")
+        .arg(sums);
+}
+
+// The select of a view the database groups, with the plan the data set
+// allows for this range.
+db::Result<QString> groupedSelect(db::Database& db, SalesView view, const QVariantList& range, bool exported)
+{
+    const QString money = moneySumSql(QStringLiteral("totlemoney"));
     switch (view) {
-    case SalesView::DeliveryPerson:
-        return QStringLiteral("SELECT Sal_YWY, %1, sum(TotalNum), sum(HT), %2, sum(SP) FROM Sales WHERE")
-                   .arg(moneySumSql(QStringLiteral("totlemoney")), moneySumSql(QStringLiteral("receivemoney")))
-               + range + QStringLiteral("GROUP BY Sal_YWY ORDER BY Sal_YWY");
+    case SalesView::DeliveryPerson: {
+        auto indexed = hasIndex(db, kPersonSumsIndex);
+        if (!indexed)
+            return indexed.error();
+        // The export leaves out the tickets column.
+        const QString sums = QStringLiteral("%1, sum(TotalNum), sum(HT), %2")
+                                 .arg(money, moneySumSql(QStringLiteral("receivemoney")))
+                             + (exported ? QString() : QStringLiteral(", sum(SP)"));
+        return personSums(sums, *indexed);
+    }
     case SalesView::Product:
-        return QStringLiteral("SELECT productname, %1, sum(num), sum(Hpnum) FROM SalesMX WHERE")
-                   .arg(moneySumSql(QStringLiteral("unitprice")))
-               + range + QStringLiteral("GROUP BY productname ORDER BY productname");
-    case SalesView::Customer:
-        return QStringLiteral("SELECT c.KH_KH, %1, sum(s.TotalNum)").arg(moneySumSql(QStringLiteral("s.totlemoney")))
-               + knownCustomers + range + QStringLiteral("GROUP BY c.KH_KH ORDER BY c.KH_KH");
-    default:
-        return QStringLiteral("SELECT s.Sal_SKFS, %1, sum(s.TotalNum)").arg(moneySumSql(QStringLiteral("s.totlemoney")))
-               + knownCustomers + range + QStringLiteral("GROUP BY s.Sal_SKFS ORDER BY s.Sal_SKFS");
+        return QStringLiteral("SELECT productname, %1, sum(num)%2 FROM SalesMX WHERE Sal_DATE >= ? AND Sal_DATE <= ? "
+                              "GROUP BY productname ORDER BY productname")
+            .arg(moneySumSql(QStringLiteral("unitprice")), exported ? QString() : QStringLiteral(", sum(Hpnum)"));
+    default: {  // by customer or by payment method
+        auto indexed = hasIndex(db, kCustomerSumsIndex);
+        if (!indexed)
+            return indexed.error();
+        bool walk = false;
+        if (*indexed) {
+            auto much = holdsMuchOfTheOrders(db, range);
+            if (!much)
+                return much.error();
+            walk = *much;
+        }
+        return knownCustomerSums(view == SalesView::Customer ? QStringLiteral("c.KH_KH") : QStringLiteral("x.Sal_SKFS"),
+                                 walk);
+    }
     }
 }
 
@@ -153,33 +246,42 @@ db::Result<SalesStatistics> groupedStatistics(db::Database& db, SalesView view, 
             return read.error();
         prices = std::move(*read);
     }
-    auto rows = db.query(groupedSelect(view), range);
-    if (!rows)
-        return rows.error();
+    auto select = groupedSelect(db, view, range, false);
+    if (!select)
+        return select.error();
+    // Stepped through, each value read as stored: a customer view holds a
+    // row for every customer with orders.
+    auto query = db::GridQuery::run(db, *select, range);
+    if (!query)
+        return query.error();
     SalesStatistics out;
     Sum amount;
     Sum quantity;
     Sum profit;
-    for (const db::Row& row : *rows) {
+    const int columns = query->columnCount();
+    const db::Status read = query->forEachRow([&] {
         QStringList cells;
-        for (int c = 0; c < row.size(); ++c)
-            cells.append(cellText(row.value(c)));
-        const std::optional<double> rowAmount = numberOf(row.value(1));
-        const std::optional<double> rowQuantity = numberOf(row.value(2));
+        cells.reserve(columns + 1);
+        for (int c = 0; c < columns; ++c)
+            cells.append(cellText(*query, c));
+        const std::optional<double> rowAmount = numberOf(*query, 1);
+        const std::optional<double> rowQuantity = numberOf(*query, 2);
         amount.add(rowAmount);
         quantity.add(rowQuantity);
         if (view == SalesView::Product) {
             // A name that no product carries any more has no price, and
             // its profit is not known.
             std::optional<double> rowProfit;
-            const auto price = prices.constFind(row.text(u"productname"));
+            const auto price = prices.constFind(cells.first());
             if (price != prices.constEnd() && *price && rowAmount && rowQuantity)
                 rowProfit = *rowAmount - *rowQuantity * **price;
             profit.add(rowProfit);
             cells.insert(3, numberCell(rowProfit));
         }
-        out.rows.append(cells);
-    }
+        out.rows.append(std::move(cells));
+    });
+    if (!read)
+        return read.error();
     out.amount = amount.value();
     out.quantity = quantity.value();
     out.profit = profit.value();
@@ -245,6 +347,11 @@ db::Result<SalesStatistics> salesStatistics(db::Database& db, SalesView view, co
     return groupedStatistics(db, view, rangeThroughEndDayParams(start, end));
 }
 
+db::Result<QString> groupedSalesSelect(db::Database& db, SalesView view, const QDate& start, const QDate& end)
+{
+    return groupedSelect(db, view, rangeThroughEndDayParams(start, end), false);
+}
+
 QString amountTotalText(double amount)
 {
     return QStringLiteral("小计：") + numberCell(amount);
@@ -263,9 +370,9 @@ QString profitTotalText(SalesView view, double profit)
 db::Result<QList<QVariantList>> salesExportRows(db::Database& db, SalesView view, const QDate& start,
                                                 const QDate& end)
 {
-    const QString money = moneySumSql(QStringLiteral("totlemoney"));
+    const QVariantList range = rangeThroughEndDayParams(start, end);
     const QString orderSums = QStringLiteral("%1, sum(TotalNum), sum(HT), %2 FROM Sales WHERE Sal_DATE >= ? AND Sal_DATE <= ? ")
-                                  .arg(money, moneySumSql(QStringLiteral("receivemoney")));
+                                  .arg(moneySumSql(QStringLiteral("totlemoney")), moneySumSql(QStringLiteral("receivemoney")));
     QString sql;
     switch (view) {
     case SalesView::Year:
@@ -276,25 +383,16 @@ db::Result<QList<QVariantList>> salesExportRows(db::Database& db, SalesView view
         // One row per distinct order time, as the office's export has it.
         sql = QStringLiteral("SELECT Sal_DATE, ") + orderSums + QStringLiteral("GROUP BY Sal_DATE ORDER BY Sal_DATE");
         break;
-    case SalesView::DeliveryPerson:
-        sql = QStringLiteral("SELECT Sal_YWY, ") + orderSums + QStringLiteral("GROUP BY Sal_YWY ORDER BY Sal_YWY");
-        break;
-    case SalesView::Month:
-    case SalesView::Product:
-        sql = QStringLiteral("SELECT productname, %1, sum(num) FROM SalesMX WHERE Sal_DATE >= ? AND Sal_DATE <= ? "
-                             "GROUP BY productname ORDER BY productname")
-                  .arg(moneySumSql(QStringLiteral("unitprice")));
-        break;
-    case SalesView::Customer:
-    case SalesView::PaymentMethod: {
-        const QString name = view == SalesView::Customer ? QStringLiteral("c.KH_KH") : QStringLiteral("s.Sal_SKFS");
-        sql = QStringLiteral("SELECT %1, %2, sum(s.TotalNum) FROM Sales s JOIN company c ON c.KH_NO = s.KH_NO "
-                             "WHERE c.KH_ID <> 1 AND s.Sal_DATE >= ? AND s.Sal_DATE <= ? GROUP BY %1 ORDER BY %1")
-                  .arg(name, moneySumSql(QStringLiteral("s.totlemoney")));
+    default: {
+        // The month view exports the product summary.
+        auto select = groupedSelect(db, view == SalesView::Month ? SalesView::Product : view, range, true);
+        if (!select)
+            return select.error();
+        sql = *select;
         break;
     }
     }
-    auto rows = db.query(sql, rangeThroughEndDayParams(start, end));
+    auto rows = db.query(sql, range);
     if (!rows)
         return rows.error();
     QList<QVariantList> out;

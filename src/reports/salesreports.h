@@ -44,6 +44,12 @@ struct SalesStatistics {
 // empty.
 db::Result<SalesStatistics> salesStatistics(db::Database& db, SalesView view, const QDate& start, const QDate& end);
 
+// The select a view that the database groups (delivery person, product,
+// customer, payment method) runs over the range, bound to
+// rangeThroughEndDayParams: the plan it takes depends on the indexes the
+// data set has and on how much of the orders the range holds.
+db::Result<QString> groupedSalesSelect(db::Database& db, SalesView view, const QDate& start, const QDate& end);
+
 // The label texts under the list: the amount, the quantity and the profit
 // (shown in the product view only).
 QString amountTotalText(double amount);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -218,6 +219,87 @@ private slots:
         // The unlisted caller holds key 1, so the first customer gets 2.
         QVERIFY(conn->exec(QStringLiteral("INSERT INTO company (KH_NO) VALUES ('00001')")));
         QCOMPARE(conn->lastInsertId(), 2);
+    }
+
+    // A connection closed as it was opened is taken up by the next open of
+    // the file; one closed in any other state is closed for good, so the
+    // next open starts fresh and nothing of the old state carries over. A
+    // taken-up connection still knows the row it inserted last; a fresh one
+    // knows none.
+    void onlyACleanConnectionIsTakenUpAgain_data()
+    {
+        QTest::addColumn<QString>("leftBehind");
+        QTest::addColumn<bool>("takenUp");
+        QTest::newRow("nothing") << QString() << true;
+        QTest::newRow("an open transaction") << QStringLiteral("BEGIN IMMEDIATE; INSERT INTO PQ (pq) VALUES ('x')") << false;
+        QTest::newRow("a temporary table") << QStringLiteral("CREATE TEMP TABLE t (a)") << false;
+        QTest::newRow("an attached file") << QStringLiteral("ATTACH ':memory:' AS other") << false;
+        QTest::newRow("reads only") << QStringLiteral("PRAGMA query_only = ON") << false;
+        QTest::newRow("writes unsynced") << QStringLiteral("PRAGMA synchronous = OFF") << false;
+        QTest::newRow("a statement not finished") << QStringLiteral("statement") << false;
+    }
+    void onlyACleanConnectionIsTakenUpAgain()
+    {
+        QFETCH(QString, leftBehind);
+        QFETCH(bool, takenUp);
+        testenv::ProgramFolder home;
+        const QString key = QString::fromUtf8(testenv::kTestPassword);
+        db::Database::closeIdleConnections();
+        qint64 inserted = 0;
+        {
+            db::Database first;
+            QVERIFY(first.open(home.workSet(), key));
+            QVERIFY(first.exec(QStringLiteral("INSERT INTO PQ (pq) VALUES ('东区')")));
+            inserted = first.lastInsertId();
+            QVERIFY(inserted > 0);
+            std::optional<db::Result<db::Statement>> unfinished;
+            if (leftBehind == QLatin1String("statement")) {
+                unfinished = first.prepare(QStringLiteral("SELECT pq FROM PQ"));
+                QVERIFY(*unfinished && (*unfinished)->step());
+            } else if (!leftBehind.isEmpty()) {
+                QVERIFY(first.execScript(leftBehind));
+            }
+            first.close();
+        }
+        db::Database next;
+        QVERIFY(next.open(home.workSet(), key));
+        QCOMPARE(next.lastInsertId(), takenUp ? inserted : 0);
+        // Whatever the first left behind is gone: its transaction rolled
+        // back, its settings those of a fresh open, and another connection
+        // can write at once.
+        QCOMPARE(next.scalar(QStringLiteral("SELECT count(*) FROM PQ"))->toInt(), 1);
+        QCOMPARE(next.scalar(QStringLiteral("PRAGMA query_only"))->toInt(), 0);
+        QCOMPARE(next.scalar(QStringLiteral("PRAGMA synchronous"))->toInt(), 2);
+        QCOMPARE(next.scalar(QStringLiteral("SELECT count(*) FROM sqlite_temp_master"))->toInt(), 0);
+        const auto attachedFiles = next.query(QStringLiteral("PRAGMA database_list"));
+        QVERIFY(attachedFiles);
+        for (const db::Row& attached : *attachedFiles)
+            QVERIFY2(QStringList({"main", "temp"}).contains(attached.text(u"name")), qPrintable(attached.text(u"name")));
+        db::Database writer;
+        QVERIFY(writer.open(home.workSet(), key));
+        writer.setBusyTimeout(100);
+        QVERIFY(writer.exec(QStringLiteral("INSERT INTO PQ (pq) VALUES ('西区')")));
+    }
+
+    // A file put in place of the one a kept connection read (a restore, a
+    // compaction) is opened afresh, with its own key.
+    void aFileReplacedIsOpenedAfresh()
+    {
+        testenv::ProgramFolder home;
+        const QString key = QString::fromUtf8(testenv::kTestPassword);
+        {
+            db::Database old;
+            QVERIFY(old.open(home.workSet(), key));
+            QVERIFY(old.exec(QStringLiteral("INSERT INTO PQ (pq) VALUES ('旧')")));
+        }
+        const QString other = home.file(QStringLiteral("other.kld"));
+        QVERIFY(db::createDataSet(other, key, db::DataFile::WorkSet));
+        QVERIFY(QFile::remove(home.workSet()));
+        QVERIFY(QFile::rename(other, home.workSet()));
+        db::Database conn;
+        QVERIFY(conn.open(home.workSet(), key));
+        QCOMPARE(conn.lastInsertId(), 0);
+        QCOMPARE(conn.scalar(QStringLiteral("SELECT count(*) FROM PQ"))->toInt(), 0);
     }
 
     void openCountFollowsConnections()

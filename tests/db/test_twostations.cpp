@@ -102,6 +102,9 @@ private slots:
         QVERIFY(saving.open(home.workSet(), kKey));
         QVERIFY(saving.execScript(QStringLiteral("BEGIN IMMEDIATE")));
         QVERIFY(reservationSeenByAnotherProcess(home.workSet()));
+        // A connection kept from an earlier open would be taken up without
+        // reading the header: the second open must be a fresh one.
+        db::Database::closeIdleConnections();
         {
             db::Database second;
             QVERIFY(second.open(home.workSet(), kKey));
@@ -109,6 +112,37 @@ private slots:
         }
         QVERIFY(reservationSeenByAnotherProcess(home.workSet()));
         QVERIFY(saving.rollback());
+    }
+
+    // A connection this station closed and keeps for its next open holds no
+    // lock: the other station takes the whole file at once. Taken up again,
+    // it reads what the other station committed meanwhile.
+    void aKeptConnectionHoldsNothingAndSeesTheOtherStation()
+    {
+        testenv::ProgramFolder home;
+        qint64 before = -1;
+        qint64 kept = 0;
+        {
+            db::Database conn;
+            QVERIFY(conn.open(home.workSet(), kKey));
+            QVERIFY(conn.exec(QStringLiteral("INSERT INTO PQ (pq) VALUES ('东区')")));
+            kept = conn.lastInsertId();
+            before = conn.scalar(QStringLiteral("SELECT count(*) FROM Tv_Cidlist"))->toLongLong();
+        }
+        {
+            testenv::SecondStation holder;
+            QVERIFY2(holder.start(testenv::SecondStation::Role::Holder, home.workSet(), kKey), qPrintable(holder.error()));
+            QCOMPARE(holder.stop(), 0);
+        }
+        testenv::SecondStation writer;
+        QVERIFY2(writer.start(testenv::SecondStation::Role::Writer, home.workSet(), kKey), qPrintable(writer.error()));
+        const int written = writer.stop();
+        QVERIFY2(written > 0, qPrintable(writer.error()));
+
+        db::Database conn;
+        QVERIFY(conn.open(home.workSet(), kKey));
+        QCOMPARE(conn.lastInsertId(), kept);  // the kept connection, taken up
+        QCOMPARE(conn.scalar(QStringLiteral("SELECT count(*) FROM Tv_Cidlist"))->toLongLong(), before + written);
     }
 
     // A file locked for longer than the wait is busy, not a wrong password,

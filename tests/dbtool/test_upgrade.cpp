@@ -247,9 +247,12 @@ private slots:
         QCOMPARE(count(*conn, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND "
                                              "tbl_name = 'company'")),
                  3);
+        const qsizetype customerIndexes =
+            db::indexSql(db::DataFile::WorkSet).filter(QStringLiteral(" ON company(")).size();
+        QVERIFY(customerIndexes > 0);
         QCOMPARE(count(*conn, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND "
-                                             "name LIKE 'ix_company_%'")),
-                 3);
+                                             "tbl_name = 'company'")),
+                 qint64(customerIndexes));
         QVERIFY(!conn->tableExists(QStringLiteral("keln_company_money")));
     }
 

@@ -14,11 +14,13 @@
 #include "platform/shell.h"
 #include "testenv.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QSettings>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 struct StartupFixture {
@@ -117,6 +119,68 @@ struct StartupFixture {
     }
 
     QString programFile(const QString& relative) const { return folder->file(relative); }
+
+    // A row a test needs; one that cannot be written ends the test program.
+    static void write(db::Database& conn, const QString& table, const db::FieldValues& fields)
+    {
+        auto r = db::insertRow(conn, table, fields);
+        if (!r || !r->refused.isEmpty())
+            qFatal("cannot write the test row into %s", qPrintable(table));
+    }
+
+    // A busy day in the lists: a dozen orders and calls of the last hour,
+    // with the texts each column was made for at their longest (the order
+    // number, the age in minutes after the time as in "09:05-37", a
+    // three-character delivery person), and sums large enough that the
+    // status row carries its longest texts.
+    void fillABusyDay() const
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        auto conn = open();
+        const QString address = QStringLiteral("东门路8号3单元502");
+        write(*conn, QStringLiteral("company"),
+              {{QStringLiteral("KH_NO"), QStringLiteral("000123")},
+               {QStringLiteral("KH_KH"), QStringLiteral("东门液化气用户")},
+               {QStringLiteral("KH_DH"), QStringLiteral("13800138000")},
+               {QStringLiteral("KH_DZ"), address},
+               {QStringLiteral("KH_PQ"), QStringLiteral("东片区")}});
+        for (int i = 0; i < 12; ++i) {
+            const QDateTime when = std::max(now.addSecs(-60 * (37 + i)), QDateTime(now.date(), QTime(0, 0)));
+            const QString stamp = when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            write(*conn, QStringLiteral("Sales"),
+                  {{QStringLiteral("Sal_NO"), QStringLiteral("SH%1-%2")
+                                                  .arg(now.toString(QStringLiteral("yyMMdd")))
+                                                  .arg(i + 1, 4, 10, QLatin1Char('0'))},
+                   {QStringLiteral("KH_NO"), QStringLiteral("000123")},
+                   {QStringLiteral("KH_DZ"), address},
+                   {QStringLiteral("Sal_DATE"), stamp},
+                   {QStringLiteral("totlemoney"), 98765.5},
+                   {QStringLiteral("receivemoney"), 87654.5},
+                   {QStringLiteral("TotalNum"), 1234},
+                   {QStringLiteral("HT"), 321},
+                   {QStringLiteral("SP"), 45},
+                   {QStringLiteral("Odstate"), i % 3},
+                   {QStringLiteral("Sal_YWY"), QStringLiteral("王师傅")},
+                   {QStringLiteral("operater"), QStringLiteral("system")},
+                   {QStringLiteral("Sal_SKFS"), QStringLiteral("月结")},
+                   {QStringLiteral("description"), QStringLiteral("下午送到")}});
+            write(*conn, QStringLiteral("LDKH"),
+                  {{QStringLiteral("RQ"), stamp},
+                   {QStringLiteral("KH_ID"), 2},
+                   {QStringLiteral("DH"), QStringLiteral("13800138000")},
+                   {QStringLiteral("CL"), i % 2},
+                   {QStringLiteral("pp"), QStringLiteral("15KG液化气")},
+                   {QStringLiteral("JSR"), QStringLiteral("system")},
+                   {QStringLiteral("DESCRIPT"), QStringLiteral("订气")}});
+        }
+        write(*conn, QStringLiteral("XJMX"),
+              {{QStringLiteral("KH_NO"), QStringLiteral("000123")},
+               {QStringLiteral("FSDate"), now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+               {QStringLiteral("XJitemName"), QStringLiteral("收押金")},
+               {QStringLiteral("XJJE"), 12345},
+               {QStringLiteral("XJTTSL"), 67},
+               {QStringLiteral("XJCZZ"), QStringLiteral("system")}});
+    }
 
     // The interface pictures as shipped, in the test's program folder.
     void copyPictures() const

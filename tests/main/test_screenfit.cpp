@@ -16,62 +16,12 @@ class TestScreenFit : public QObject {
 
     StartupFixture m_fx;
 
-    // A day's lists with large sums, so that the status row carries its
-    // longest texts.
-    void insert(db::Database& conn, const QString& table, const db::FieldValues& fields)
-    {
-        auto r = db::insertRow(conn, table, fields);
-        if (!r || !r->refused.isEmpty())
-            qFatal("cannot write the test row into %s", qPrintable(table));
-    }
-
-    // A day's lists with large sums, so that the status row carries its
-    // longest texts.
-    void fillADay()
-    {
-        const QString today = QDate::currentDate().toString(Qt::ISODate);
-        auto conn = m_fx.open();
-        const db::FieldValues customer = {{QStringLiteral("KH_NO"), QStringLiteral("0001")},
-                                          {QStringLiteral("KH_KH"), QStringLiteral("东门液化气用户")},
-                                          {QStringLiteral("KH_DH"), QStringLiteral("13800138000")},
-                                          {QStringLiteral("KH_DZ"), QStringLiteral("东门路8号3单元502")}};
-        insert(*conn, QStringLiteral("company"), customer);
-        for (int i = 0; i < 12; ++i) {
-            insert(*conn, QStringLiteral("Sales"),
-                   {{QStringLiteral("Sal_NO"), QStringLiteral("2024%1").arg(i, 4, 10, QLatin1Char('0'))},
-                    {QStringLiteral("KH_NO"), QStringLiteral("0001")},
-                    {QStringLiteral("KH_DZ"), QStringLiteral("东门路8号3单元502")},
-                    {QStringLiteral("Sal_DATE"), today + QStringLiteral(" 09:%1:00").arg(i, 2, 10, QLatin1Char('0'))},
-                    {QStringLiteral("totlemoney"), 98765.5},
-                    {QStringLiteral("receivemoney"), 87654.5},
-                    {QStringLiteral("TotalNum"), 1234},
-                    {QStringLiteral("HT"), 321},
-                    {QStringLiteral("SP"), 45},
-                    {QStringLiteral("Odstate"), i % 3},
-                    {QStringLiteral("Sal_YWY"), QStringLiteral("小李")},
-                    {QStringLiteral("operater"), QStringLiteral("system")},
-                    {QStringLiteral("Sal_SKFS"), QStringLiteral("月结")}});
-            insert(*conn, QStringLiteral("LDKH"),
-                   {{QStringLiteral("RQ"), today + QStringLiteral(" 08:%1:00").arg(i, 2, 10, QLatin1Char('0'))},
-                    {QStringLiteral("KH_ID"), 2},
-                    {QStringLiteral("DH"), QStringLiteral("13800138000")},
-                    {QStringLiteral("CL"), 0}});
-        }
-        insert(*conn, QStringLiteral("XJMX"),
-               {{QStringLiteral("KH_NO"), QStringLiteral("0001")},
-                {QStringLiteral("FSDate"), today + QStringLiteral(" 10:00:00")},
-                {QStringLiteral("XJitemName"), QStringLiteral("收押金")},
-                {QStringLiteral("XJJE"), 12345},
-                {QStringLiteral("XJTTSL"), 67},
-                {QStringLiteral("XJCZZ"), QStringLiteral("system")}});
-    }
-
 private slots:
     void init()
     {
         m_fx.prepare();
         m_fx.copyPictures();
-        fillADay();
+        m_fx.fillABusyDay();
         m_fx.logIn();
     }
     void cleanup() { m_fx.finish(); }

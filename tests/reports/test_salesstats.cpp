@@ -1,7 +1,9 @@
 // Sales statistics: the seven views over a fixture of orders, their
 // columns, rows, labels and totals, and what each view exports.
+#include "db/schema.h"
 #include "reportfixture.h"
 #include "reports/repsal.h"
+#include "reports/salesreports.h"
 
 #include <QHeaderView>
 #include <QDateEdit>
@@ -111,6 +113,96 @@ class TestSalesStats : public QObject {
         m_fx.line("4", QStringLiteral("15KG液化气"), 120, 5, QStringLiteral("2024-06-01 00:00:01"));
     }
 
+    // A year of orders with what grouping can trip on: two customers of one
+    // number, one number in two letter cases, two customers of one name,
+    // the unlisted caller, a number no customer has, orders without an
+    // amount, a quantity, a person or a payment method, a busy week in June
+    // and orders just outside 2024.
+    void yearFixture()
+    {
+        m_fx.customer(QStringLiteral("0001"), QStringLiteral("张三"));
+        m_fx.customer(QStringLiteral("0002"), QStringLiteral("李四"));
+        m_fx.customer(QStringLiteral("0003"), QStringLiteral("张三"));
+        m_fx.customer(QStringLiteral("A1"), QStringLiteral("王五"));
+        m_fx.customer(QStringLiteral("a1"), QStringLiteral("赵六"));
+        m_fx.customer(QStringLiteral("0004"), QStringLiteral("钱七"));
+        m_fx.customer(QStringLiteral("0004"), QStringLiteral("孙八"));
+        const QStringList numbers = {"0001", "0002", "0003", "A1", "a1", "0004", "9999", "陌生客户"};
+        const QVariantList persons = {QStringLiteral("王师傅"), QStringLiteral("李师傅"), QVariant(), QString()};
+        const QVariantList payments = {QStringLiteral("现金"), QStringLiteral("月结"), QVariant(), QStringLiteral("微信")};
+        const auto o = [&](int i, const QString& when) {
+            const auto unless = [](bool empty, const QVariant& value) { return empty ? QVariant() : value; };
+            m_fx.order(QStringLiteral("Y%1").arg(i), numbers.at(i % numbers.size()), when,
+                       {{QStringLiteral("Sal_YWY"), persons.at(i % persons.size())},
+                        {QStringLiteral("Sal_SKFS"), payments.at(i % payments.size())},
+                        {QStringLiteral("totlemoney"), unless(i % 5 == 0, 10 * i + 0.25)},
+                        {QStringLiteral("TotalNum"), unless(i % 7 == 0, i % 3 + 1)},
+                        {QStringLiteral("HT"), i % 4},
+                        {QStringLiteral("receivemoney"), unless(i % 6 == 0, 5 * i + 0.5)},
+                        {QStringLiteral("SP"), i % 3 == 0 ? 1 : 0}});
+        };
+        int i = 0;
+        o(i++, QStringLiteral("2023-12-31 23:59:59"));
+        for (QDate day(2024, 1, 1); day.year() == 2024; day = day.addDays(5)) {
+            const QString minute = QStringLiteral("%1").arg(i % 60, 2, 10, QLatin1Char('0'));
+            o(i++, day.toString(Qt::ISODate) + QStringLiteral(" 10:") + minute + QStringLiteral(":00"));
+        }
+        for (QDate day(2024, 6, 10); day <= QDate(2024, 6, 16); day = day.addDays(1)) {
+            for (int k = 0; k < 5; ++k)
+                o(i++, day.toString(Qt::ISODate) + QStringLiteral(" 1%1:30:00").arg(k));
+        }
+        o(i++, QStringLiteral("2025-01-01 00:00:00"));  // midnight after the end: counted
+        o(i++, QStringLiteral("2025-01-01 00:00:01"));
+    }
+
+    // What one plain select gives, grouping every order of the range: the
+    // database's own grouping that the views must match.
+    Rows plainlyGrouped(reports::SalesView view, const QString& from, const QString& to)
+    {
+        const QString money = reports::moneySumSql(QStringLiteral("totlemoney"));
+        QString sql;
+        switch (view) {
+        case reports::SalesView::DeliveryPerson:
+            sql = QStringLiteral("SELECT Sal_YWY, %1, sum(TotalNum), sum(HT), %2, sum(SP) FROM Sales "
+                                 "WHERE Sal_DATE >= ? AND Sal_DATE <= ? GROUP BY Sal_YWY ORDER BY Sal_YWY")
+                      .arg(money, reports::moneySumSql(QStringLiteral("receivemoney")));
+            break;
+        default:
+            sql = QStringLiteral("SELECT %1, %2, sum(TotalNum) FROM Sales s JOIN company c ON c.KH_NO = s.KH_NO "
+                                 "WHERE c.KH_ID <> 1 AND Sal_DATE >= ? AND Sal_DATE <= ? GROUP BY %1 ORDER BY %1")
+                      .arg(view == reports::SalesView::Customer ? QStringLiteral("c.KH_KH") : QStringLiteral("Sal_SKFS"),
+                           money);
+        }
+        auto rows = m_fx.db->query(sql, reports::rangeThroughEndDayParams(QDate::fromString(from, Qt::ISODate),
+                                                                          QDate::fromString(to, Qt::ISODate)));
+        Rows out;
+        for (const db::Row& row : rows.value()) {
+            QStringList cells;
+            for (int c = 0; c < row.size(); ++c)
+                cells.append(reports::cellText(row.value(c)));
+            out.append(cells);
+        }
+        return out;
+    }
+
+    // The indexes a grouped view reads from, as the engine plans its select.
+    QStringList indexesRead(reports::SalesView view, const QDate& from, const QDate& to)
+    {
+        const auto sql = reports::groupedSalesSelect(*m_fx.db, view, from, to);
+        auto plan = m_fx.db->query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql.value(),
+                                   reports::rangeThroughEndDayParams(from, to));
+        QStringList read;
+        for (const db::Row& step : plan.value()) {
+            const QStringList words = step.value(step.size() - 1).toString().split(QLatin1Char(' '));
+            for (const QString& index : {QStringLiteral("ix_Sales_customer_sums"), QStringLiteral("ix_Sales_person_sums"),
+                                         QStringLiteral("ix_Sales_Sal_DATE"), QStringLiteral("ix_Sales_date_sums")}) {
+                if (words.contains(index) && !read.contains(index))
+                    read.append(index);
+            }
+        }
+        return read;
+    }
+
 private slots:
     void initTestCase() { m_fx.startProgram(); }
     void cleanupTestCase() { m_fx.stopProgram(); }
@@ -213,6 +305,72 @@ private slots:
         QCOMPARE(w->Label3->text(), QStringLiteral("小计：435"));
         QCOMPARE(w->Label4->text(), QStringLiteral("      5"));
         QCOMPARE(w->Label6->text(), QStringLiteral("120"));
+    }
+
+    // The same rows, whichever way the engine is led to read the orders: a
+    // year walked in customer order or by person from their indexes, a week
+    // read by date, and a data set written before those indexes.
+    void groupedViewsGiveThePlainGrouping_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("indexed");
+        QTest::addColumn<QStringList>("indexes");  // what the engine reads the orders from
+        const auto person = int(reports::SalesView::DeliveryPerson);
+        const auto customer = int(reports::SalesView::Customer);
+        const auto payment = int(reports::SalesView::PaymentMethod);
+        const QStringList byCustomer = {QStringLiteral("ix_Sales_customer_sums")};
+        const QStringList byPerson = {QStringLiteral("ix_Sales_person_sums")};
+        const QStringList byDate = {QStringLiteral("ix_Sales_date_sums")};
+        QTest::newRow("customer, year") << customer << "2024-01-01" << "2024-12-31" << true << byCustomer;
+        QTest::newRow("customer, week") << customer << "2024-06-10" << "2024-06-16" << true << byDate;
+        QTest::newRow("customer, year, older file") << customer << "2024-01-01" << "2024-12-31" << false << byDate;
+        QTest::newRow("payment, year") << payment << "2024-01-01" << "2024-12-31" << true << byCustomer;
+        QTest::newRow("payment, week") << payment << "2024-06-10" << "2024-06-16" << true << byDate;
+        QTest::newRow("payment, year, older file") << payment << "2024-01-01" << "2024-12-31" << false << byDate;
+        QTest::newRow("person, year") << person << "2024-01-01" << "2024-12-31" << true << byPerson;
+        QTest::newRow("person, week") << person << "2024-06-10" << "2024-06-16" << true << byPerson;
+        QTest::newRow("person, year, older file") << person << "2024-01-01" << "2024-12-31" << false << byDate;
+    }
+    void groupedViewsGiveThePlainGrouping()
+    {
+        QFETCH(int, view);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, indexed);
+        QFETCH(QStringList, indexes);
+        yearFixture();
+        const QStringList added = {QStringLiteral("ix_Sales_customer_sums"), QStringLiteral("ix_Sales_person_sums"),
+                                   QStringLiteral("ix_company_KH_NO_name")};
+        if (!indexed) {
+            for (const QString& index : added)
+                QVERIFY(m_fx.db->execScript(QStringLiteral("DROP INDEX ") + index));
+        }
+        const auto restore = qScopeGuard([this] {
+            for (const QString& sql : db::indexSql(db::DataFile::WorkSet))
+                QVERIFY(m_fx.db->execScript(sql));
+        });
+
+        const auto v = reports::SalesView(view);
+        const QDate start = QDate::fromString(from, Qt::ISODate);
+        const QDate end = QDate::fromString(to, Qt::ISODate);
+        QCOMPARE(indexesRead(v, start, end), indexes);
+        const Rows plain = plainlyGrouped(v, from, to);
+        QVERIFY(plain.size() >= 3);
+        const auto stats = reports::salesStatistics(*m_fx.db, v, start, end);
+        QVERIFY(stats);
+        QCOMPARE(stats->rows, plain);
+        // The export takes the same groups (the person's without the tickets).
+        const auto exported = reports::salesExportRows(*m_fx.db, v, start, end);
+        QVERIFY(exported);
+        QCOMPARE(exported->size(), plain.size());
+        for (int r = 0; r < plain.size(); ++r) {
+            QStringList cells;
+            for (const QVariant& value : exported->at(r))
+                cells.append(reports::cellText(value));
+            QCOMPARE(cells, v == reports::SalesView::DeliveryPerson ? plain[r].mid(0, 5) : plain[r]);
+        }
     }
 
     void opensOnTodayWithTheSelectorsView_data()
