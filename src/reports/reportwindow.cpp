@@ -51,6 +51,38 @@ private:
     bool m_doubleClick;
 };
 
+// A list row that reads its texts from the row the report handed over
+// (shared, not copied) and its running number from an int, so a report of
+// a million rows makes one allocation a row instead of one a cell. Any text
+// set on it afterwards is kept by the item itself and wins.
+class SharedRowItem : public QTreeWidgetItem {
+public:
+    SharedRowItem(int number, const QStringList& cells) : m_number(number), m_cells(cells) {}
+
+    QVariant data(int column, int role) const override
+    {
+        QVariant own = QTreeWidgetItem::data(column, role);
+        if (own.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return own;
+        if (column == 0)
+            return QString::number(m_number);
+        if (column > 0 && column <= m_cells.size())
+            return m_cells.at(column - 1);
+        return own;
+    }
+
+    QTreeWidgetItem* clone() const override
+    {
+        auto* copy = new SharedRowItem(m_number, m_cells);
+        *static_cast<QTreeWidgetItem*>(copy) = *this;
+        return copy;
+    }
+
+private:
+    int m_number;
+    QStringList m_cells;
+};
+
 } // namespace
 
 QRect ReportWindow::pixels(QRect twips)
@@ -189,11 +221,8 @@ void ReportWindow::addRows(QTreeWidget* list, const QList<QStringList>& cells)
     const int first = list->topLevelItemCount() + 1;
     QList<QTreeWidgetItem*> items;
     items.reserve(cells.size());
-    for (int i = 0; i < cells.size(); ++i) {
-        QStringList texts{QString::number(first + i)};
-        texts.append(cells.at(i));
-        items.append(new QTreeWidgetItem(texts));
-    }
+    for (int i = 0; i < cells.size(); ++i)
+        items.append(new SharedRowItem(first + i, cells.at(i)));
     list->addTopLevelItems(items);
 }
 

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <memory>
 
 using app::shared;
 namespace MsgBoxHook = platform::MsgBoxHook;
@@ -141,6 +142,23 @@ private slots:
         ReportWindow::addRow(w.ListView1, {"", "  总计:", ""});
         QCOMPARE(column(w.ListView1, 1), (QStringList{"zz", "x", ""}));
         QCOMPARE(column(w.ListView1, 0), (QStringList{"2", "1", "3"}));
+    }
+
+    void filledRowsKeepATextSetLaterAndCopyWhole()
+    {
+        SampleReport w;
+        ReportWindow::addRows(w.ListView1, {{"b", "9", "11"}, {"a", "10"}});
+        QTreeWidgetItem* second = w.ListView1->topLevelItem(1);
+        QCOMPARE(second->text(3), QString());  // a short row: nothing past its cells
+        second->setText(2, QStringLiteral("改"));
+        second->setText(3, QStringLiteral("12"));
+        QCOMPARE(column(w.ListView1, 2), (QStringList{"9", "改"}));
+        QCOMPARE(column(w.ListView1, 3), (QStringList{"11", "12"}));
+        QCOMPARE(column(w.ListView1, 0), (QStringList{"1", "2"}));
+
+        std::unique_ptr<QTreeWidgetItem> copy(second->clone());
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE(copy->text(c), second->text(c));
     }
 
     void listsPageWithTheWheelWhileFocused()
