@@ -217,10 +217,6 @@ QMargins frameOf(const QWidget* window)
     return {};
 }
 
-} // namespace
-
-namespace {
-
 using Placement = std::function<QPoint(const QSize& frame, const QRect& screen)>;
 
 void placeNow(QWidget* window, const Placement& place)

@@ -305,11 +305,18 @@ QString openFailureText(const QString& file, const QString& key, const Error& er
     return QStringLiteral("文件 %1 无法打开：%2").arg(name, error.message);
 }
 
-Status checkDatabaseFile(const QString& file, const QString& key)
+namespace {
+
+Status openCopy(Database& conn, const QString& file, const QString& key)
 {
-    Database conn;
     if (Status s = conn.open(file, key, Database::OpenMode::ExistingOnly, Database::Sharing::Private); !s)
         return fileError(openFailureText(file, key, s.error()));
+    return {};
+}
+
+// The engine's check of every page of the open file.
+Status quickCheck(Database& conn, const QString& file)
+{
     Result<QVariant> check = conn.scalar(QStringLiteral("PRAGMA quick_check"));
     if (!check) {
         if ((check.error().code & 0xff) == SQLITE_CORRUPT || (check.error().code & 0xff) == SQLITE_NOTADB)
@@ -321,17 +328,26 @@ Status checkDatabaseFile(const QString& file, const QString& key)
     return {};
 }
 
+} // namespace
+
+Status checkDatabaseFile(const QString& file, const QString& key)
+{
+    Database conn;
+    if (Status s = openCopy(conn, file, key); !s)
+        return s;
+    return quickCheck(conn, file);
+}
+
 Status checkWorkSetCopy(const QString& file, const QString& key)
 {
     Database conn;
-    if (Status s = conn.open(file, key, Database::OpenMode::ExistingOnly, Database::Sharing::Private); !s)
-        return fileError(openFailureText(file, key, s.error()));
+    if (Status s = openCopy(conn, file, key); !s)
+        return s;
     if (Status s = checkSystemTables(conn, file); !s)
         return s;
-    conn.close();
     // A copy that lost its end still opens and shows its tables; only a
     // read of the whole file tells.
-    return checkDatabaseFile(file, key);
+    return quickCheck(conn, file);
 }
 
 Status checkSystemTables(Database& conn, const QString& file)

@@ -95,4 +95,9 @@ Status updateRowsWhole(Database& db, const QString& table, const FieldValues& fi
     return {};
 }
 
+QVariant blankAsNull(const QString& text)
+{
+    return text.trimmed().isEmpty() ? QVariant() : QVariant(text);
+}
+
 } // namespace db

@@ -39,4 +39,8 @@ Result<WriteResult> updateRows(Database& db, const QString& table, const FieldVa
 Status updateRowsWhole(Database& db, const QString& table, const FieldValues& fields, const QString& where,
                        const QVariantList& whereParams = {});
 
+// A box's text as a field value: a blank box stores no value rather than a
+// text that its column would refuse.
+QVariant blankAsNull(const QString& text);
+
 } // namespace db

@@ -46,12 +46,6 @@ bool isBlank(const PurchaseLine& line)
     return line.product.trimmed().isEmpty() && line.price.trimmed().isEmpty() && line.num.trimmed().isEmpty();
 }
 
-// A blank box stores no value rather than a value its column refuses.
-QVariant boxValue(const QString& text)
-{
-    return text.trimmed().isEmpty() ? QVariant() : QVariant(text);
-}
-
 // The boxes of the window by the columns they are stored in.
 QString boxOf(const QString& column)
 {
@@ -250,10 +244,10 @@ PurchaseResult savePurchase(db::Database& conn, const Purchase& purchase, const 
                                                             {
                                                                 {QStringLiteral("productname"), line.product},
                                                                 {QStringLiteral("GYS_ID"), purchase.supplier},
-                                                                {QStringLiteral("price"), boxValue(line.price)},
-                                                                {QStringLiteral("num"), boxValue(line.num)},
-                                                                {QStringLiteral("unitprice"), boxValue(line.amount)},
-                                                                {QStringLiteral("Hpnum"), boxValue(line.returned)},
+                                                                {QStringLiteral("price"), db::blankAsNull(line.price)},
+                                                                {QStringLiteral("num"), db::blankAsNull(line.num)},
+                                                                {QStringLiteral("unitprice"), db::blankAsNull(line.amount)},
+                                                                {QStringLiteral("Hpnum"), db::blankAsNull(line.returned)},
                                                                 {QStringLiteral("JH_DATE"), purchase.date},
                                                                 {QStringLiteral("indexflag"), *flag},
                                                             });

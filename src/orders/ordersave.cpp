@@ -29,12 +29,6 @@ QString lineRefusal(int index)
     return QStringLiteral("第%1行小计非法").arg(index + 1);
 }
 
-// A blank box stores no value rather than a value its column refuses.
-QVariant boxValue(const QString& text)
-{
-    return platform::trimBlanks(text).isEmpty() ? QVariant() : QVariant(text);
-}
-
 // The boxes of the window by the columns they are stored in.
 QString boxOf(const QString& column)
 {
@@ -223,7 +217,7 @@ SavedOrder saveNewOrder(db::Database& conn, const NewOrder& order, const SaveCon
         {QStringLiteral("KH_NO"), customerNo},
         {QStringLiteral("Sal_DATE"), order.date},
         {QStringLiteral("totlemoney"), order.total},
-        {QStringLiteral("receivemoney"), boxValue(order.received)},
+        {QStringLiteral("receivemoney"), db::blankAsNull(order.received)},
         {QStringLiteral("indexflag"), saved.indexflag},
         {QStringLiteral("description"), order.remark},
         {QStringLiteral("Sal_YWY"), order.deliveryPerson.trimmed()},
@@ -251,8 +245,8 @@ SavedOrder saveNewOrder(db::Database& conn, const NewOrder& order, const SaveCon
                                                             {QStringLiteral("productname"), line.product},
                                                             {QStringLiteral("description"), line.description},
                                                             {QStringLiteral("KH_NO"), customerNo},
-                                                            {QStringLiteral("price"), boxValue(line.price)},
-                                                            {QStringLiteral("num"), boxValue(line.num)},
+                                                            {QStringLiteral("price"), db::blankAsNull(line.price)},
+                                                            {QStringLiteral("num"), db::blankAsNull(line.num)},
                                                             {QStringLiteral("unitprice"),
                                                              isBlank(line) ? QVariant() : QVariant(line.amount)},
                                                             {QStringLiteral("Sal_DATE"), order.date},
