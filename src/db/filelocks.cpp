@@ -1,5 +1,7 @@
 #include "db/filelocks.h"
 
+#include "db/compact.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -67,7 +69,7 @@ bool stillNamed(int fd, const QString& path)
 void unlinkWithJournal(const QString& path)
 {
     ::unlink(nameOf(path).constData());
-    ::unlink(nameOf(path + QStringLiteral("-journal")).constData());
+    ::unlink(nameOf(journalOf(path)).constData());
 }
 
 // A temporary file is held by a lock on its first byte only: the engine
