@@ -41,6 +41,16 @@ int numberWidth(const char* table)
     return c ? c->width : 0;
 }
 
+// How many rows of `table` are filed under customer number `number`.
+db::Result<qint64> rowsFiledUnder(db::Database& db, const NumberedTable& table, const QString& number)
+{
+    const auto rows = db.scalar(
+        QStringLiteral("select count(*) from %1 where KH_NO = ?").arg(QString::fromLatin1(table.table)), {number});
+    if (!rows)
+        return rows.error();
+    return rows->toLongLong();
+}
+
 // Why the customer's records cannot follow it from `oldNumber` to
 // `newNumber`; Saved when they can.
 db::Result<SaveOutcome> checkRenumbering(db::Database& db, qint64 id, const QString& oldNumber,
@@ -64,18 +74,28 @@ db::Result<SaveOutcome> checkRenumbering(db::Database& db, qint64 id, const QStr
     const auto shared = heldByAnother(oldNumber);
     if (!shared)
         return shared.error();
-    if (*shared)
-        return SaveOutcome::NumberShared;
+    // Numbers repeat after imports; a customer may leave a shared number
+    // as long as nothing is filed under it, for whatever is filed there
+    // belongs to both and cannot follow one of them alone.
+    if (*shared) {
+        for (const NumberedTable& t : kNumberedTables) {
+            const auto rows = rowsFiledUnder(db, t, oldNumber);
+            if (!rows)
+                return rows.error();
+            if (*rows > 0)
+                return SaveOutcome::NumberShared;
+        }
+        return SaveOutcome::Saved;
+    }
     const qsizetype length = newNumber.toUcs4().size();
     for (const NumberedTable& t : kNumberedTables) {
         const int width = numberWidth(t.table);
         if (width <= 0 || length <= width)
             continue;
-        const auto rows = db.scalar(
-            QStringLiteral("select count(*) from %1 where KH_NO = ?").arg(QString::fromLatin1(t.table)), {oldNumber});
+        const auto rows = rowsFiledUnder(db, t, oldNumber);
         if (!rows)
             return rows.error();
-        if (rows->toLongLong() > 0) {
+        if (*rows > 0) {
             result->narrowRecords = QString::fromUtf8(t.records);
             result->numberWidth = width;
             return SaveOutcome::NumberTooLong;

@@ -120,7 +120,7 @@ enum class SaveOutcome {
     NoRight,      // the operator may not change customers
     EmptyNumber,  // the number box is empty or blank
     NumberTaken,  // another customer holds the new number
-    NumberShared, // another customer holds the old number too: its records cannot be told apart
+    NumberShared, // another customer holds the old number too, and records are filed under it
     NumberTooLong,  // the new number does not fit where the customer's records keep it
     Missing,      // the customer row is gone (deleted from another station)
     Failed,       // the database refused; nothing was written
@@ -150,9 +150,11 @@ struct SaveResult {
 // hands the unlisted caller's matching calls to the customer; a changed
 // number is refused when another customer holds it, and otherwise carried
 // into the customer's orders, order lines, extra addresses, safety
-// inspections and cash journal. The carrying is refused while another
-// customer shares the old number (the records under it belong to both), and
-// when the customer has records whose column cannot hold the new number.
+// inspections and cash journal. A renumbering is refused while another
+// customer shares the old number and records are filed under it (they
+// belong to both); with nothing filed there only the card changes. It is
+// refused too when the customer has records whose column cannot hold the
+// new number.
 // `fields` are the columns the card's save may write.
 SaveResult saveCard(db::Database& db, qint64 id, const BoxTexts& loaded, const BoxTexts& now,
                     const std::vector<SavedField>& fields = savedFields());

@@ -399,29 +399,50 @@ private slots:
         QCOMPARE(card->KH_NO->text(), number);
     }
 
-    // Imports leave customers sharing a number; everything filed under it
-    // belongs to both, so neither may carry it away.
-    void aNumberAnotherCustomerSharesIsNotCarried()
+    // Imports leave customers sharing a number. Whatever is filed under it
+    // belongs to both, so neither may carry it away; with nothing filed
+    // there, either may take a number of its own.
+    void aNumberAnotherCustomerShares_data()
     {
+        QTest::addColumn<QString>("filed");  // the table holding a row under the shared number
+        QTest::newRow("nothing filed") << QString();
+        QTest::newRow("an order") << QStringLiteral("Sales");
+        QTest::newRow("an order line") << QStringLiteral("SalesMX");
+        QTest::newRow("an extra address") << QStringLiteral("KH_DZ");
+        QTest::newRow("an inspection") << QStringLiteral("anjian");
+        QTest::newRow("a cash entry, other letter case") << QStringLiteral("XJMX");
+    }
+
+    void aNumberAnotherCustomerShares()
+    {
+        QFETCH(QString, filed);
         const qint64 twin = f.addCustomer(QStringLiteral("A1"), {{"KH_KH", "另一家"}});
         KHedit_big* card = openCustomer();
         QVERIFY(card);
-        f.addOrder(QStringLiteral("SH1"), QStringLiteral("A1"), {}, {{"液化气15KG", 1, QVariant()}});
-        f.insert(QStringLiteral("KH_DZ"), {{"KH_DZ", "仓库东门"}, {"KH_NO", "A1"}});
-        f.insert(QStringLiteral("anjian"), {{"ajNO", "AJ1"}, {"KH_NO", "A1"}});
-        f.insert(QStringLiteral("XJMX"), {{"KH_NO", "a1"}, {"XJitemName", "收押金"}, {"XJJE", 100}});
+        if (!filed.isEmpty())
+            f.insert(filed, {{"KH_NO", filed == QLatin1String("XJMX") ? "a1" : "A1"}});
         const QStringList before = stored();
         card->KH_NO->setText(QStringLiteral("C2"));
         card->KH_BZ->setPlainText(QStringLiteral("新备注"));
-        QVERIFY(!saved(card));
-        QCOMPARE(f.prompts(), QStringList{"另有客户也使用编号“A1”，这个编号下的订单、地址、安检和收支记录分不清是哪位客户的，"
-                                          "不能改客户编号。"});
-        QCOMPARE(stored(), before);
+        const bool renumbered = saved(card);
         QCOMPARE(f.customer(twin)->text(u"KH_NO"), QStringLiteral("A1"));
+        QCOMPARE(f.scalar(QStringLiteral("select count(*) from company where KH_NO = 'A1'")).toInt(), renumbered ? 1 : 2);
         for (const char* table : {"Sales", "SalesMX", "KH_DZ", "anjian", "XJMX"})
             QCOMPARE(f.scalar(QStringLiteral("select count(*) from %1 where KH_NO = 'C2'").arg(QLatin1String(table)))
                          .toInt(),
                      0);
+        if (filed.isEmpty()) {
+            QVERIFY(renumbered);
+            QVERIFY(f.prompts().isEmpty());
+            QCOMPARE(f.customer(id)->text(u"KH_NO"), QStringLiteral("C2"));
+            QCOMPARE(f.customer(id)->text(u"KH_BZ"), QStringLiteral("新备注"));
+            return;
+        }
+        QVERIFY(!renumbered);
+        QCOMPARE(f.prompts(), QStringList{"另有客户也使用编号“A1”，这个编号下的订单、地址、安检和收支记录分不清是哪位客户的，"
+                                          "不能改客户编号。"});
+        QCOMPARE(stored(), before);
+        QCOMPARE(f.scalar(QStringLiteral("select count(*) from %1").arg(filed)).toInt(), 1);
         // The rest of the card saves as long as the number stays.
         platform::MsgBoxHook::clear();
         card->KH_NO->setText(QStringLiteral("A1"));
