@@ -86,7 +86,7 @@ int main(int argc, char** argv)
     for (const Target& t : targets) {
         if (QFileInfo::exists(t.path))
             continue;
-        db::Status s = db::createDataSet(t.path, t.key, t.file);
+        db::Status s = db::createDataSet(t.path, t.key, t.file, app::workSetFile(home));
         if (s && (t.sample || t.generate)) {
             db::Database conn;
             s = conn.open(t.path, t.key);

@@ -280,7 +280,7 @@ QStringList missingSystemTables(Database& db)
     return missing;
 }
 
-Status createDataSet(const QString& path, const QString& key, DataFile file)
+Status createDataSet(const QString& path, const QString& key, DataFile file, const QString& groupRightsOf)
 {
     if (QFileInfo::exists(path))
         return Error{Error::Io, 0, QStringLiteral("file exists: %1").arg(path)};
@@ -288,10 +288,10 @@ Status createDataSet(const QString& path, const QString& key, DataFile file)
     const QString temp = path + QStringLiteral(".new");
     QFile::remove(temp);
     // SMS.mdb keeps the gateway password in clear (its sender reads it so):
-    // only its owner may read it, from the first byte on. Its journal takes
-    // the file's permissions.
-    if (file == DataFile::Sms && !platform::keepToOwner(temp, true))
-        return Error{Error::Io, 0, QStringLiteral("cannot create %1 for its owner only").arg(temp)};
+    // no one outside the office's group may read it, from the first byte
+    // on. Its journal takes the file's permissions.
+    if (file == DataFile::Sms && !platform::keepFromOthers(temp, true, groupRightsOf))
+        return Error{Error::Io, 0, QStringLiteral("cannot create %1 closed to others").arg(temp)};
     {
         Database db;
         Status s = db.open(temp, key, Database::OpenMode::CreateIfMissing, Database::Sharing::Private);

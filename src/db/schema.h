@@ -67,8 +67,10 @@ QStringList missingSystemTables(Database& db);
 
 // Writes a fresh data set at `path` keyed with `key` (empty: unkeyed). The
 // file is written under a temporary name and moved into place only when
-// complete; an existing file is never overwritten.
-Status createDataSet(const QString& path, const QString& key, DataFile file);
+// complete; an existing file is never overwritten. SMS.mdb is made closed
+// to others from its first byte, with the group's rights of
+// `groupRightsOf` (the work set beside it), or its owner's only.
+Status createDataSet(const QString& path, const QString& key, DataFile file, const QString& groupRightsOf = {});
 
 // Default layout and colours of an operator, in twips and colour numbers:
 // what the restore-defaults skin item writes, and what a new operator's row

@@ -71,6 +71,33 @@ bool keepToOwner(const QString& path, bool createMissing)
     return ::chmod(native.constData(), 0600) == 0;
 }
 
+bool keepFromOthers(const QString& path, bool createMissing, const QString& groupRightsOf)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (createMissing) {
+        mode_t mode = 0600;
+        struct stat like {};
+        if (!groupRightsOf.isEmpty() && ::stat(QFile::encodeName(groupRightsOf).constData(), &like) == 0)
+            mode |= like.st_mode & 0060;
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            const bool set = ::fchmod(fd, mode) == 0;
+            ::close(fd);
+            return set;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0)
+        return false;
+    // Only the owner may change the rights: another user of the group that
+    // finds the file closed to others leaves it alone.
+    if ((st.st_mode & 0007) == 0)
+        return true;
+    return ::chmod(native.constData(), st.st_mode & 07770) == 0;
+}
+
 QString generatePassword()
 {
     if (sodium_init() < 0)

@@ -22,6 +22,14 @@ QString settingsFile(const QString& folder = programFolder());
 // when `createMissing` is set and it is not there. False when the file
 // cannot be made so.
 bool keepToOwner(const QString& path, bool createMissing = false);
+// SMS.mdb keeps the gateway password in clear for its sender, and the
+// stations and the sender of one office may run as different users of one
+// group: it is never open to others, but keeps its group's rights. Takes
+// away the access of others only. With `createMissing`, a missing file is
+// first made with its owner's reading and writing and the group's rights
+// of `groupRightsOf` (none when that is empty or not there), whatever this
+// program's mask. False when the file cannot be made so.
+bool keepFromOthers(const QString& path, bool createMissing = false, const QString& groupRightsOf = {});
 // A new random password for a new install.
 QString generatePassword();
 

@@ -34,11 +34,12 @@ QString localWorkSetFile()
 db::DatabasePtr openSmsFile(const QString& file, db::Status* status)
 {
     db::DatabasePtr conn = app::openConnection(db::buildConnStr(file, QString()), status);
-    // The file holds the gateway password in clear: one written before it
-    // was kept to its owner is narrowed now. A folder that keeps no
-    // permissions (a share) leaves it as it is.
+    // The file holds the gateway password in clear: one that an older
+    // install left open to others is closed to them now; the group keeps
+    // its access, for the other stations and the sender. A folder that
+    // keeps no permissions (a share) leaves it as it is.
     if (conn)
-        platform::keepToOwner(file);
+        platform::keepFromOthers(file);
     return conn;
 }
 

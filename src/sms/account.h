@@ -21,8 +21,8 @@ QString localSmsFile();
 // The work set in the program folder's data folder (also in workstation mode).
 QString localWorkSetFile();
 
-// Opens SMS.mdb, which has no database password, and keeps it readable by
-// its owner only.
+// Opens SMS.mdb, which has no database password, and keeps it closed to
+// anyone outside its owner and group.
 db::DatabasePtr openSmsFile(const QString& file, db::Status* status = nullptr);
 
 // The account row (the first one); none when the table has no row.

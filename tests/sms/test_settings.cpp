@@ -1,6 +1,7 @@
 // The gateway settings and the gateway password: what is refused, what is
 // stored where, and that a failure is never reported as success.
 #include "smsfixture.h"
+#include "db/schema.h"
 #include "sms/SMSSet.h"
 #include "sms/SMSeditpas.h"
 
@@ -8,11 +9,21 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
 const QString kSettingsTitle = QStringLiteral("短讯网关设置");
+const QFileDevice::Permissions kOthers = QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+int modeOf(const QString& file)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
 
 } // namespace
 
@@ -140,37 +151,83 @@ private slots:
     }
 
     // The gateway password lies in clear in SMS.mdb for its sender: no one
-    // but the file's owner reads it, from the file's first write on, in its
-    // journal while a write is under way, and in a file an older install
-    // left readable by all once the program opens it.
-    void theFileWithThePasswordIsReadByItsOwnerOnly()
+    // outside the office reads it, from the file's first write on, nor in
+    // its journal while a write is under way.
+    void theFileWithThePasswordIsClosedToOthers()
     {
-        const auto others = [](const QString& file) {
-            return QFile::permissions(file)
-                   & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                      | QFileDevice::WriteOther | QFileDevice::ExeOther);
-        };
         const QString file = home->smsFile();
-        QCOMPARE(others(file), QFileDevice::Permissions());
+        QCOMPARE(QFile::permissions(file) & kOthers, QFileDevice::Permissions());
         QVERIFY(QFile::permissions(file) & QFileDevice::ReadOwner);
-        {
-            std::unique_ptr<db::Database> sms = smsfixture::openSms(file);
-            QVERIFY(sms->begin());
-            QVERIFY(sms->exec(QStringLiteral("UPDATE SMSSET SET RegPass = 'new'")));
-            const QString journal = file + QStringLiteral("-journal");
-            QVERIFY(QFile::exists(journal));
-            QCOMPARE(others(journal), QFileDevice::Permissions());
-            QVERIFY(sms->rollback());
-        }
+        std::unique_ptr<db::Database> sms = smsfixture::openSms(file);
+        QVERIFY(sms->begin());
+        QVERIFY(sms->exec(QStringLiteral("UPDATE SMSSET SET RegPass = 'new'")));
+        const QString journal = file + QStringLiteral("-journal");
+        QVERIFY(QFile::exists(journal));
+        QCOMPARE(QFile::permissions(journal) & kOthers, QFileDevice::Permissions());
+        QVERIFY(sms->rollback());
+    }
 
-        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                                | QFileDevice::ReadOther));
+    // Stations and the sender may run as other users of the office's
+    // group: opening the file takes away what others may do, never what
+    // the group may.
+    void openingClosesTheFileToOthersOnly_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::newRow("group reads and writes") << 0660 << 0660;
+        QTest::newRow("all read") << 0644 << 0640;
+        QTest::newRow("others write") << 0606 << 0600;
+        QTest::newRow("owner only") << 0600 << 0600;
+    }
+
+    void openingClosesTheFileToOthersOnly()
+    {
+        QFETCH(int, before);
+        QFETCH(int, after);
+        const QString file = home->smsFile();
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), mode_t(before)) == 0);
         SMSSet* w = app::forms::show<SMSSet>();
         fill(w, QStringLiteral("E"), QStringLiteral("acct"), QStringLiteral("pw"), false);
         QTest::mouseClick(w->command1, Qt::LeftButton);
         QCOMPARE(platform::MsgBoxHook::last().prompt, QStringLiteral("网关设置成功"));
-        QCOMPARE(others(file), QFileDevice::Permissions());
         QCOMPARE(stored(), (QStringList{"E", "acct", "pw"}));
+        QCOMPARE(modeOf(file), after);
+    }
+
+    // A new SMS.mdb is shared as the work set beside it is, never with
+    // others, and never more than its owner's when there is no work set.
+    void aNewFileTakesTheWorkSetsGroupRights_data()
+    {
+        QTest::addColumn<int>("workSet");  // -1: no work set beside it
+        QTest::addColumn<int>("created");
+        QTest::newRow("group reads and writes") << 0660 << 0660;
+        QTest::newRow("group reads, all read") << 0644 << 0640;
+        QTest::newRow("all write") << 0666 << 0660;
+        QTest::newRow("owner only") << 0600 << 0600;
+        QTest::newRow("no work set") << -1 << 0600;
+    }
+
+    void aNewFileTakesTheWorkSetsGroupRights()
+    {
+        QFETCH(int, workSet);
+        QFETCH(int, created);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString set = folder.filePath(QStringLiteral("keln.kld"));
+        if (workSet >= 0) {
+            QFile plain(set);
+            QVERIFY(plain.open(QIODevice::WriteOnly));
+            plain.close();
+            QVERIFY(::chmod(QFile::encodeName(set).constData(), mode_t(workSet)) == 0);
+        }
+        const QString file = folder.filePath(QStringLiteral("SMS.mdb"));
+        // Whatever this program's mask would have taken away.
+        const mode_t mask = ::umask(0077);
+        const db::Status made = db::createDataSet(file, QString(), db::DataFile::Sms, set);
+        ::umask(mask);
+        QVERIFY2(made, qPrintable(made.message()));
+        QCOMPARE(modeOf(file), created);
+        QVERIFY(!smsfixture::storedAccount(file).isEmpty());
     }
 
     void saveThatCannotStoreTheAccountSaysSo_data()
