@@ -6,6 +6,7 @@
 #include "platform/textwidth.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace delivery {
 
@@ -451,7 +452,8 @@ BatchOrderResult closeOneOfBatch(db::Database& conn, qint64 id, double pointsRat
     if (!tx.ok())
         return fail(tx.status().error());
     db::Result<std::optional<db::Row>> found = conn.queryOne(
-        QStringLiteral("SELECT Odstate, indexflag, KH_NO, totlemoney, Sal_SKFS FROM Sales WHERE Sal_ID = ?"), {id});
+        QStringLiteral("SELECT Odstate, indexflag, KH_NO, totlemoney, receivemoney, Sal_SKFS FROM Sales WHERE Sal_ID = ?"),
+        {id});
     if (!found)
         return fail(found.error());
     // A ticked order that is gone ends the run as a closed one does.
@@ -476,13 +478,18 @@ BatchOrderResult closeOneOfBatch(db::Database& conn, qint64 id, double pointsRat
         return fail(customer.error());
     const QString method = customer->has_value() ? (**customer).text(u"KH_SKFS") : order.text(u"Sal_SKFS");
     const double total = order.toDouble(u"totlemoney", 0);
+    const double received = order.toDouble(u"receivemoney", 0);
     const bool paysAtOnce = method != kTicketMethod && method != kMonthlyMethod && method != kSignedMethod
                             && method != kStoredValueMethod;
+    // Money taken when the order was entered stays the order's: a method
+    // that pays later is charged only the rest, and the driver of one that
+    // pays at once brings back only what was still to pay.
+    const double brought = paysAtOnce ? std::max(0.0, total - received) : 0.0;
     db::FieldValues header = {
         {QStringLiteral("Odstate"), 2},
         {QStringLiteral("SYJ"), 0},
         {QStringLiteral("Sal_SKFS"), method},
-        {QStringLiteral("receivemoney"), paysAtOnce ? total : 0.0},
+        {QStringLiteral("receivemoney"), received + brought},
         {QStringLiteral("HT"), *empties},
     };
     if (method == kTicketMethod)
@@ -497,7 +504,7 @@ BatchOrderResult closeOneOfBatch(db::Database& conn, qint64 id, double pointsRat
     if (db::Status s = tx.commit(); !s)
         return fail(s.error());
     out.step = BatchStep::Closed;
-    out.received = paysAtOnce ? total : 0;
+    out.received = brought;
     out.empties = *empties;
     out.tickets = method == kTicketMethod;
     return out;

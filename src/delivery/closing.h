@@ -142,7 +142,7 @@ ClosingResult closeOrder(db::Database& conn, const Closing& closing);
 
 struct BatchResult {
     int closed = 0;
-    double received = 0;          // order totals of the methods that pay at once
+    double received = 0;          // brought back: what was still to pay on the orders of the methods that pay at once
     double returnedEmpties = 0;   // returnable units of every order closed
     double tickets = 0;           // returnable units of the gas-ticket orders
     bool stoppedAtClosedOrder = false;  // a ticked order was closed already, or is gone
@@ -152,8 +152,10 @@ struct BatchResult {
 
 // Closes the orders (by key) in turn, each as delivered exactly as ordered
 // with every returnable unit's empty back, paid by its customer's current
-// method; stops at the first order that is closed already or gone, or that
-// the database refuses. Each order is one transaction, stock and the
+// method: one that pays at once ends with its whole total received, one
+// that pays later keeps what it received and is charged the rest. Stops at
+// the first order that is closed already or gone, or that the database
+// refuses. Each order is one transaction, stock and the
 // customer's figures moving by what the closed order does less what it did.
 BatchResult closeBatch(db::Database& conn, const QList<qint64>& orders, double pointsRate);
 
