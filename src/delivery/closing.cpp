@@ -182,7 +182,7 @@ db::Result<std::optional<OpenOrder>> readOrderToClose(db::Database& conn, qint64
 {
     db::Result<std::optional<db::Row>> found = conn.queryOne(
         QStringLiteral("SELECT a.Sal_ID, a.Sal_NO, a.KH_NO, a.Sal_YWY, a.SP, a.TotalNum, a.indexflag, a.Odstate, "
-                       "b.KH_SSTC, b.KH_SKFS FROM Sales a LEFT JOIN company b ON b.KH_ID = "
+                       "a.receivemoney, b.KH_SSTC, b.KH_SKFS FROM Sales a LEFT JOIN company b ON b.KH_ID = "
                        "(SELECT min(c.KH_ID) FROM company c WHERE c.KH_NO = a.KH_NO) WHERE a.Sal_ID = ?"),
         {orderId});
     if (!found)
@@ -198,6 +198,7 @@ db::Result<std::optional<OpenOrder>> readOrderToClose(db::Database& conn, qint64
     order.deliveryPerson = row.text(u"Sal_YWY");
     order.customerMethod = row.text(u"KH_SKFS");
     order.commission = storedNumberText(row, u"KH_SSTC");
+    order.received = money(row.toDouble(u"receivemoney", 0));
     if (order.customerMethod != kTicketMethod)
         order.tickets = QStringLiteral("0");
     else if (!row.isNull(u"TotalNum") && !row.isNull(u"SP"))
@@ -278,7 +279,9 @@ QString returnedEmptiesTotal(const QList<RowText>& rows)
     return platform::numText(sum);
 }
 
-QString amountDue(const QList<RowText>& rows)
+namespace {
+
+double dueOf(const QList<RowText>& rows)
 {
     double total = 0;
     for (int k = 0; k < rows.size(); ++k) {
@@ -290,7 +293,21 @@ QString amountDue(const QList<RowText>& rows)
         if (delivered && price && refund)
             total += *delivered * *price - *refund;
     }
-    return platform::numText(money(total));
+    return money(total);
+}
+
+} // namespace
+
+QString amountDue(const QList<RowText>& rows)
+{
+    return platform::numText(dueOf(rows));
+}
+
+QString proposedAmount(const QString& method, const QList<RowText>& rows, double received)
+{
+    if (receivesNothingAtOnce(method))
+        return QStringLiteral("0");
+    return platform::numText(money(std::max(0.0, dueOf(rows) - received)));
 }
 
 // ---- Closing one order ---------------------------------------------------

@@ -46,6 +46,7 @@ struct OpenOrder {
     QString customerMethod;   // KH_SKFS of the customer
     QString commission;       // KH_SSTC as text; empty when the customer has none
     QString tickets;          // tickets still to collect: TotalNum - SP for a gas-ticket customer, else "0"
+    double received = 0;      // receivemoney: what was already taken for the order, at entry or since
     QList<OpenLine> lines;    // lines whose product still exists, in stored order
 };
 
@@ -78,6 +79,11 @@ QString returnedEmptiesTotal(const QList<RowText>& rows);
 // row while its delivered quantity is a number; a row where one of the three
 // is no number adds nothing. Rounded to four places.
 QString amountDue(const QList<RowText>& rows);
+// The amount the window puts into its received box for a closing by
+// `method`: nothing for the methods that pay later; else what is still to
+// collect, the amount due less what the order already received, never
+// below 0 (a closing adds what it receives to what the order held).
+QString proposedAmount(const QString& method, const QList<RowText>& rows, double received);
 
 // ---- Closing one order ---------------------------------------------------
 
