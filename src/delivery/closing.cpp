@@ -469,7 +469,8 @@ BatchOrderResult closeOneOfBatch(db::Database& conn, qint64 id, double pointsRat
     if (!tx.ok())
         return fail(tx.status().error());
     db::Result<std::optional<db::Row>> found = conn.queryOne(
-        QStringLiteral("SELECT Odstate, indexflag, KH_NO, totlemoney, receivemoney, Sal_SKFS FROM Sales WHERE Sal_ID = ?"),
+        QStringLiteral("SELECT Odstate, indexflag, KH_NO, totlemoney, receivemoney, Sal_SKFS FROM Sales "
+                       "WHERE Sal_ID = ?"),
         {id});
     if (!found)
         return fail(found.error());

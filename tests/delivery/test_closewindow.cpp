@@ -230,7 +230,8 @@ private slots:
         QTest::mouseClick(w->command1, Qt::LeftButton);
         deliverytest::settle();
         QVERIFY(!app::forms::isLoaded<frmSK>());
-        QCOMPARE(m_p.figures(QStringLiteral("SELECT Odstate, totlemoney, receivemoney FROM Sales WHERE Sal_ID = ?"), {id}),
+        QCOMPARE(m_p.figures(QStringLiteral("SELECT Odstate, totlemoney, receivemoney FROM Sales WHERE Sal_ID = ?"),
+                             {id}),
                  (QStringList{"2", "200", "200"}));
         QCOMPARE(m_p.figures(QStringLiteral("SELECT KH_QK FROM company WHERE KH_NO = '0001'")), QStringList{"30"});
     }
@@ -278,7 +279,9 @@ private slots:
         tick(id, QStringLiteral("SH15"), QStringLiteral("0001"));
         frmSK* w = open();
         QCOMPARE(w->SK->text(), QStringLiteral("150"));
-        auto choose = [w](const char* method) { w->Sal_SKFS->setCurrentIndex(w->Sal_SKFS->findText(QString::fromUtf8(method))); };
+        auto choose = [w](const char* method) {
+            w->Sal_SKFS->setCurrentIndex(w->Sal_SKFS->findText(QString::fromUtf8(method)));
+        };
         choose("月结");
         QCOMPARE(w->SK->text(), QStringLiteral("0"));
         choose("签单");

@@ -51,8 +51,8 @@ QStringList returnTables(db::Database& conn)
 {
     QStringList out;
     for (const char* sql : {"SELECT * FROM Sales ORDER BY Sal_ID", "SELECT rowid, * FROM SalesMX ORDER BY rowid",
-                            "SELECT * FROM BackStore", "SELECT * FROM BackstoreMX", "SELECT * FROM company ORDER BY KH_ID",
-                            "SELECT * FROM product ORDER BY id"}) {
+                            "SELECT * FROM BackStore", "SELECT * FROM BackstoreMX",
+                            "SELECT * FROM company ORDER BY KH_ID", "SELECT * FROM product ORDER BY id"}) {
         for (const db::Row& r : rows(conn, QString::fromLatin1(sql))) {
             QStringList cells;
             for (const QVariant& v : r.values())
