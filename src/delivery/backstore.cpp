@@ -213,8 +213,8 @@ void backstore::command1_Click()
                        TotalSM[i]->text()});
     // The boxes are checked before the data set is opened.
     delivery::ReturnResult result;
-    if (const std::optional<delivery::ReturnOutcome> refused = delivery::checkReturn(r)) {
-        result.outcome = *refused;
+    if (std::optional<delivery::ReturnResult> refused = delivery::checkReturn(r)) {
+        result = *refused;
     } else {
         if (!app::OpenConnChecked())
             return;
@@ -222,6 +222,9 @@ void backstore::command1_Click()
         app::CloseConn();
     }
     switch (result.outcome) {
+    case delivery::ReturnOutcome::BadQuantity:
+        MsgBox(delivery::returnBadQuantityText(result.row));
+        return;
     case delivery::ReturnOutcome::BadTotal:
         MsgBox(delivery::returnBadTotalText());
         return;

@@ -6,6 +6,7 @@
 #include "platform/textwidth.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace delivery {
 
@@ -181,7 +182,7 @@ db::Result<std::optional<OpenOrder>> readOrderToClose(db::Database& conn, qint64
 {
     db::Result<std::optional<db::Row>> found = conn.queryOne(
         QStringLiteral("SELECT a.Sal_ID, a.Sal_NO, a.KH_NO, a.Sal_YWY, a.SP, a.TotalNum, a.indexflag, a.Odstate, "
-                       "b.KH_SSTC, b.KH_SKFS FROM Sales a LEFT JOIN company b ON b.KH_ID = "
+                       "a.receivemoney, b.KH_SSTC, b.KH_SKFS FROM Sales a LEFT JOIN company b ON b.KH_ID = "
                        "(SELECT min(c.KH_ID) FROM company c WHERE c.KH_NO = a.KH_NO) WHERE a.Sal_ID = ?"),
         {orderId});
     if (!found)
@@ -197,6 +198,7 @@ db::Result<std::optional<OpenOrder>> readOrderToClose(db::Database& conn, qint64
     order.deliveryPerson = row.text(u"Sal_YWY");
     order.customerMethod = row.text(u"KH_SKFS");
     order.commission = storedNumberText(row, u"KH_SSTC");
+    order.received = money(row.toDouble(u"receivemoney", 0));
     if (order.customerMethod != kTicketMethod)
         order.tickets = QStringLiteral("0");
     else if (!row.isNull(u"TotalNum") && !row.isNull(u"SP"))
@@ -277,7 +279,9 @@ QString returnedEmptiesTotal(const QList<RowText>& rows)
     return platform::numText(sum);
 }
 
-QString amountDue(const QList<RowText>& rows)
+namespace {
+
+double dueOf(const QList<RowText>& rows)
 {
     double total = 0;
     for (int k = 0; k < rows.size(); ++k) {
@@ -289,7 +293,21 @@ QString amountDue(const QList<RowText>& rows)
         if (delivered && price && refund)
             total += *delivered * *price - *refund;
     }
-    return platform::numText(money(total));
+    return money(total);
+}
+
+} // namespace
+
+QString amountDue(const QList<RowText>& rows)
+{
+    return platform::numText(dueOf(rows));
+}
+
+QString proposedAmount(const QString& method, const QList<RowText>& rows, double received)
+{
+    if (receivesNothingAtOnce(method))
+        return QStringLiteral("0");
+    return platform::numText(money(std::max(0.0, dueOf(rows) - received)));
 }
 
 // ---- Closing one order ---------------------------------------------------
@@ -451,7 +469,9 @@ BatchOrderResult closeOneOfBatch(db::Database& conn, qint64 id, double pointsRat
     if (!tx.ok())
         return fail(tx.status().error());
     db::Result<std::optional<db::Row>> found = conn.queryOne(
-        QStringLiteral("SELECT Odstate, indexflag, KH_NO, totlemoney, Sal_SKFS FROM Sales WHERE Sal_ID = ?"), {id});
+        QStringLiteral("SELECT Odstate, indexflag, KH_NO, totlemoney, receivemoney, Sal_SKFS FROM Sales "
+                       "WHERE Sal_ID = ?"),
+        {id});
     if (!found)
         return fail(found.error());
     // A ticked order that is gone ends the run as a closed one does.
@@ -476,13 +496,18 @@ BatchOrderResult closeOneOfBatch(db::Database& conn, qint64 id, double pointsRat
         return fail(customer.error());
     const QString method = customer->has_value() ? (**customer).text(u"KH_SKFS") : order.text(u"Sal_SKFS");
     const double total = order.toDouble(u"totlemoney", 0);
+    const double received = order.toDouble(u"receivemoney", 0);
     const bool paysAtOnce = method != kTicketMethod && method != kMonthlyMethod && method != kSignedMethod
                             && method != kStoredValueMethod;
+    // Money taken when the order was entered stays the order's: a method
+    // that pays later is charged only the rest, and the driver of one that
+    // pays at once brings back only what was still to pay.
+    const double brought = paysAtOnce ? std::max(0.0, total - received) : 0.0;
     db::FieldValues header = {
         {QStringLiteral("Odstate"), 2},
         {QStringLiteral("SYJ"), 0},
         {QStringLiteral("Sal_SKFS"), method},
-        {QStringLiteral("receivemoney"), paysAtOnce ? total : 0.0},
+        {QStringLiteral("receivemoney"), received + brought},
         {QStringLiteral("HT"), *empties},
     };
     if (method == kTicketMethod)
@@ -497,7 +522,7 @@ BatchOrderResult closeOneOfBatch(db::Database& conn, qint64 id, double pointsRat
     if (db::Status s = tx.commit(); !s)
         return fail(s.error());
     out.step = BatchStep::Closed;
-    out.received = paysAtOnce ? total : 0;
+    out.received = brought;
     out.empties = *empties;
     out.tickets = method == kTicketMethod;
     return out;

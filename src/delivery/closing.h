@@ -46,6 +46,7 @@ struct OpenOrder {
     QString customerMethod;   // KH_SKFS of the customer
     QString commission;       // KH_SSTC as text; empty when the customer has none
     QString tickets;          // tickets still to collect: TotalNum - SP for a gas-ticket customer, else "0"
+    double received = 0;      // receivemoney: what was already taken for the order, at entry or since
     QList<OpenLine> lines;    // lines whose product still exists, in stored order
 };
 
@@ -78,6 +79,11 @@ QString returnedEmptiesTotal(const QList<RowText>& rows);
 // row while its delivered quantity is a number; a row where one of the three
 // is no number adds nothing. Rounded to four places.
 QString amountDue(const QList<RowText>& rows);
+// The amount the window puts into its received box for a closing by
+// `method`: nothing for the methods that pay later; else what is still to
+// collect, the amount due less what the order already received, never
+// below 0 (a closing adds what it receives to what the order held).
+QString proposedAmount(const QString& method, const QList<RowText>& rows, double received);
 
 // ---- Closing one order ---------------------------------------------------
 
@@ -142,7 +148,7 @@ ClosingResult closeOrder(db::Database& conn, const Closing& closing);
 
 struct BatchResult {
     int closed = 0;
-    double received = 0;          // order totals of the methods that pay at once
+    double received = 0;          // brought back: what was still to pay on the orders of the methods that pay at once
     double returnedEmpties = 0;   // returnable units of every order closed
     double tickets = 0;           // returnable units of the gas-ticket orders
     bool stoppedAtClosedOrder = false;  // a ticked order was closed already, or is gone
@@ -152,8 +158,10 @@ struct BatchResult {
 
 // Closes the orders (by key) in turn, each as delivered exactly as ordered
 // with every returnable unit's empty back, paid by its customer's current
-// method; stops at the first order that is closed already or gone, or that
-// the database refuses. Each order is one transaction, stock and the
+// method: one that pays at once ends with its whole total received, one
+// that pays later keeps what it received and is charged the rest. Stops at
+// the first order that is closed already or gone, or that the database
+// refuses. Each order is one transaction, stock and the
 // customer's figures moving by what the closed order does less what it did.
 BatchResult closeBatch(db::Database& conn, const QList<qint64>& orders, double pointsRate);
 

@@ -147,6 +147,7 @@ frmSK::frmSK(QWidget* parent) : QWidget(parent)
         move(screen->geometry().center() - rect().center());
 
     Form_Load();
+    connect(Sal_SKFS, &QComboBox::currentTextChanged, this, &frmSK::Sal_SKFS_Change);
 }
 
 void frmSK::setVisible(bool visible)
@@ -237,6 +238,7 @@ void frmSK::Form_Load()
         }
         setWindowTitle(delivery::closeWindowCaption(*order));
         sp->setText(order->tickets);
+        m_received = order->received;
         Sal_SKFS->setCurrentIndex(Sal_SKFS->findText(order->customerMethod));
     }
     if (db::Result<QStringList> staff = delivery::staffNames(conn))
@@ -267,8 +269,8 @@ void frmSK::Form_Load()
     }
     SelIndex->setText(QString::number(lines.size()));
     HPTJ();
-    if (delivery::receivesNothingAtOnce(Sal_SKFS->currentText()))
-        SK->setText(QStringLiteral("0"));
+    // A method that pays later opens with nothing received.
+    propose();
 }
 
 void frmSK::Snum_Change(int)
@@ -297,10 +299,28 @@ void frmSK::HPTJ()
 
 void frmSK::ChanceTotalMx()
 {
+    // A correction of the rows of an order that pays later does not turn
+    // it into a paid one: SK keeps its "0", or what the operator typed.
+    if (delivery::receivesNothingAtOnce(Sal_SKFS->currentText()))
+        return;
+    propose();
+}
+
+void frmSK::Sal_SKFS_Change()
+{
+    // The amount the window put in follows the method; one the operator
+    // typed stays.
+    if (SK->text() == m_proposed)
+        propose();
+}
+
+void frmSK::propose()
+{
     QList<delivery::RowText> rows;
     for (int k = 0; k < product.size(); ++k)
         rows.append({QString(), Snum[k]->text(), Price[k]->text(), QString(), TC[k]->text()});
-    SK->setText(delivery::amountDue(rows));
+    m_proposed = delivery::proposedAmount(Sal_SKFS->currentText(), rows, m_received);
+    SK->setText(m_proposed);
 }
 
 void frmSK::command1_Click()

@@ -55,8 +55,11 @@ public:
     void HpNum_Change(int index);
     // HT from the rows' returned empties, then the amount due.
     void HPTJ();
-    // SK, the amount due, from the rows.
+    // SK, the amount still to collect, from the rows; left alone for a
+    // method that pays later.
     void ChanceTotalMx();
+    // A change of the payment method.
+    void Sal_SKFS_Change();
 
 private:
     struct LoadedLine {
@@ -65,9 +68,12 @@ private:
         QString num;
     };
     QList<LoadedLine> m_lines;  // the order line behind each row, as opened
+    double m_received = 0;      // what the order already received when opened
+    QString m_proposed;         // the amount the window last put into SK
     QWidget* m_lineArea = nullptr;
     QScrollArea* m_scroll = nullptr;
     bool m_goAway = false;
 
     void addRow();
+    void propose();
 };

@@ -5,6 +5,8 @@
 #include "orders/ledger.h"
 #include "platform/numtext.h"
 
+#include <cmath>
+
 namespace delivery {
 
 namespace {
@@ -79,6 +81,11 @@ QString returnTooManyText(const QString& product)
     return QStringLiteral("%1 的退货数量超过了订单数量，请重新输入。").arg(product);
 }
 
+QString returnBadQuantityText(int row)
+{
+    return QStringLiteral("第%1行退货数量非法").arg(row);
+}
+
 db::Result<ReturnLookup> lookupReturnOrder(db::Database& conn, const QString& number)
 {
     ReturnLookup out;
@@ -137,6 +144,10 @@ ReturnAmounts returnAmounts(const QList<QPair<QString, QString>>& priceAndNum)
     for (const auto& [priceText, numText] : priceAndNum) {
         const std::optional<double> price = platform::parseNumber(priceText);
         const std::optional<double> num = returnQuantity(numText);
+        // A quantity that is no number ends the sum before its row; the
+        // first row is always taken.
+        if (!num && !out.amounts.isEmpty())
+            break;
         if (!price || !num) {
             out.amounts.append(QStringLiteral("Err"));
             continue;
@@ -149,21 +160,31 @@ ReturnAmounts returnAmounts(const QList<QPair<QString, QString>>& priceAndNum)
     return out;
 }
 
-std::optional<ReturnOutcome> checkReturn(const SalesReturn& r)
+std::optional<ReturnResult> checkReturn(const SalesReturn& r)
 {
+    // Goods come back by the unit: a fraction or a count below nothing
+    // would move the order's total while its lines and quantity stay.
+    for (int i = 0; i < r.rows.size(); ++i) {
+        const std::optional<double> quantity = returnQuantity(r.rows[i].num);
+        if (!quantity || *quantity < 0 || *quantity != std::floor(*quantity)) {
+            ReturnResult bad = outcome(ReturnOutcome::BadQuantity);
+            bad.row = i + 1;
+            return bad;
+        }
+    }
     // "0.0" passes: only the text "0" says that nothing comes back.
     const QString totalText = r.total.trimmed();
     if (totalText.isEmpty() || totalText == QLatin1String("0") || !platform::parseNumber(totalText))
-        return ReturnOutcome::BadTotal;
+        return outcome(ReturnOutcome::BadTotal);
     if (!r.customerId)
-        return ReturnOutcome::NoCustomer;
+        return outcome(ReturnOutcome::NoCustomer);
     return std::nullopt;
 }
 
 ReturnResult saveReturn(db::Database& conn, const SalesReturn& r)
 {
-    if (const std::optional<ReturnOutcome> refused = checkReturn(r))
-        return outcome(*refused);
+    if (std::optional<ReturnResult> refused = checkReturn(r))
+        return *refused;
     const std::optional<double> total = platform::parseNumber(r.total.trimmed());
 
     db::Transaction tx(conn);

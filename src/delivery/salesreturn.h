@@ -49,7 +49,9 @@ db::Result<ReturnLookup> lookupReturnOrder(db::Database& conn, const QString& nu
 // The amounts of the rows (price and quantity texts) and their total, as
 // the window shows them: price x quantity to three places, "Err" for a row
 // whose price or quantity is no number (it adds nothing); an empty quantity
-// counts as 0.
+// counts as 0. The sum stops before a row after the first whose quantity
+// is no number: `amounts` holds the rows taken, the others keep what they
+// showed.
 struct ReturnAmounts {
     QStringList amounts;
     QString total;
@@ -79,22 +81,25 @@ struct SalesReturn {
     double pointsRate = 0;
 };
 
-enum class ReturnOutcome { Saved, BadTotal, NoCustomer, NotFound, Closed, TooMany, Failed };
+enum class ReturnOutcome { Saved, BadQuantity, BadTotal, NoCustomer, NotFound, Closed, TooMany, Failed };
 
 struct ReturnResult {
     ReturnOutcome outcome = ReturnOutcome::Failed;
     bool orderRemoved = false;
     QString product;  // TooMany: the row that returns more than its line holds
+    int row = 0;      // BadQuantity: the row, counted from 1
     db::Error error;
 };
 
-// The checks of the window's boxes before anything is read: BadTotal for a
-// total that is empty, "0" or no number, NoCustomer without a customer key.
-std::optional<ReturnOutcome> checkReturn(const SalesReturn& r);
+// The checks of the window's boxes before anything is read: BadQuantity
+// for a row whose quantity is not a whole number of units from 0 up (empty
+// is 0), BadTotal for a total that is empty, "0" or no number, NoCustomer
+// without a customer key.
+std::optional<ReturnResult> checkReturn(const SalesReturn& r);
 
-// Checks the total and the customer, then in one transaction: the BackStore
-// row, one BackstoreMX row per row returning more than 0 (rounded to whole
-// units), the order's quantity and total lowered (the order and all its
+// Checks the quantities, the total and the customer, then in one
+// transaction: the BackStore row, one BackstoreMX row per row returning
+// more than 0, the order's quantity and total lowered (the order and all its
 // lines removed when its total comes to 0), each returned line lowered by
 // its row's quantity with its amount at its unit price times what is left
 // (removed when it comes to 0), and the customer's points and quantity
@@ -110,5 +115,6 @@ QString returnBadTotalText();
 QString returnNoCustomerText();
 QString returnSavedText();
 QString returnTooManyText(const QString& product);
+QString returnBadQuantityText(int row);
 
 } // namespace delivery

@@ -140,6 +140,52 @@ private slots:
         QCOMPARE(stock(), (QStringList{"36", "24", "1", "0"}));
     }
 
+    void moneyReceivedAtEntryStaysTheOrders_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("received");
+        // receivemoney, KH_QK, KH_zhye after the closing; the customer
+        // starts with arrears 100 and 500 stored.
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("signed, all received") << "签单" << 105.5 << 316.5 << QStringList{"316.5", "100", "500"}
+                                              << "批量回单完成，总收款：￥0  总回桶：3  总收票：0";
+        QTest::newRow("stored value, half received") << "储值" << 103.0 << 154.5
+                                                     << QStringList{"154.5", "100", "345.5"}
+                                                     << "批量回单完成，总收款：￥0  总回桶：3  总收票：0";
+        QTest::newRow("monthly, part received") << "月结" << 100.0 << 50.0 << QStringList{"50", "350", "500"}
+                                                << "批量回单完成，总收款：￥0  总回桶：3  总收票：0";
+        QTest::newRow("gas tickets, some money") << "气票" << 100.0 << 20.0 << QStringList{"20", "100", "500"}
+                                                 << "批量回单完成，总收款：￥0  总回桶：3  总收票：3";
+        // The driver brings back what was still to pay.
+        QTest::newRow("cash, part received") << "现金" << 100.0 << 120.0 << QStringList{"300", "100", "500"}
+                                             << "批量回单完成，总收款：￥180  总回桶：3  总收票：0";
+        QTest::newRow("WeChat, all received") << "微信" << 100.0 << 300.0 << QStringList{"300", "100", "500"}
+                                              << "批量回单完成，总收款：￥0  总回桶：3  总收票：0";
+        // Money taken beyond the total stays the customer's credit.
+        QTest::newRow("Alipay, more received") << "支付宝" << 100.0 << 350.0 << QStringList{"350", "50", "500"}
+                                               << "批量回单完成，总收款：￥0  总回桶：3  总收票：0";
+    }
+    void moneyReceivedAtEntryStaysTheOrders()
+    {
+        QFETCH(QString, method);
+        QFETCH(double, price);
+        QFETCH(double, received);
+        QFETCH(QStringList, after);
+        QFETCH(QString, summary);
+        m_p.addCustomer(QStringLiteral("0001"), method,
+                        {{QStringLiteral("KH_QK"), 100}, {QStringLiteral("KH_zhye"), 500}});
+        const qint64 id = m_p.addOrder(QStringLiteral("SH1"), QStringLiteral("0001"), method, {{kGas, price, 3}},
+                                       {{QStringLiteral("receivemoney"), received}});
+        const delivery::BatchResult r = delivery::closeBatch(*m_p.db, {id}, 0);
+        QCOMPARE(r.closed, 1);
+        QCOMPARE(m_p.figures(QStringLiteral("SELECT receivemoney FROM Sales WHERE Sal_ID = ?"), {id})
+                     + m_p.figures(QStringLiteral("SELECT KH_QK, KH_zhye FROM company WHERE KH_NO = '0001'")),
+                 after);
+        QCOMPARE(delivery::batchSummary(r), summary);
+    }
+
     void theRunStopsAtAnOrderClosedOrGone_data()
     {
         QTest::addColumn<bool>("deleted");

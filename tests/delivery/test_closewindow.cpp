@@ -189,6 +189,116 @@ private slots:
         QCOMPARE(w->SK->text(), QStringLiteral("30"));
     }
 
+    void theProposalIsWhatIsStillToCollect_data()
+    {
+        QTest::addColumn<double>("received");
+        QTest::addColumn<QString>("opening");
+        // After one of the two cylinders is delivered.
+        QTest::addColumn<QString>("corrected");
+        QTest::newRow("nothing received") << 0.0 << "200" << "100";
+        QTest::newRow("part received") << 50.5 << "149.5" << "49.5";
+        QTest::newRow("more than one cylinder received") << 150.0 << "50" << "0";
+        QTest::newRow("all received") << 200.0 << "0" << "0";
+        QTest::newRow("more than all received") << 250.0 << "0" << "0";
+    }
+    void theProposalIsWhatIsStillToCollect()
+    {
+        QFETCH(double, received);
+        QFETCH(QString, opening);
+        QFETCH(QString, corrected);
+        const qint64 id = m_p.addOrder(QStringLiteral("SH12"), QStringLiteral("0001"), QStringLiteral("现金"),
+                                       {{kGas, 100, 2}}, {{QStringLiteral("receivemoney"), received}});
+        tick(id, QStringLiteral("SH12"), QStringLiteral("0001"));
+        frmSK* w = open();
+        QCOMPARE(w->SK->text(), opening);
+        w->Snum[0]->setText(QStringLiteral("1"));
+        QCOMPARE(w->SK->text(), corrected);
+        w->Snum[0]->setText(QStringLiteral("2"));
+        QCOMPARE(w->SK->text(), opening);
+    }
+
+    void moneyReceivedWithTheOrderIsNotTakenTwice()
+    {
+        // Taken with 200 received: closing as proposed leaves the order
+        // paid and the customer neither owing nor in credit.
+        m_p.exec(QStringLiteral("UPDATE company SET KH_QK = 30 WHERE KH_NO = '0001'"));
+        const qint64 id = m_p.addOrder(QStringLiteral("SH13"), QStringLiteral("0001"), QStringLiteral("现金"),
+                                       {{kGas, 100, 2}}, {{QStringLiteral("receivemoney"), 200}});
+        tick(id, QStringLiteral("SH13"), QStringLiteral("0001"));
+        frmSK* w = open();
+        QCOMPARE(w->SK->text(), QStringLiteral("0"));
+        QTest::mouseClick(w->command1, Qt::LeftButton);
+        deliverytest::settle();
+        QVERIFY(!app::forms::isLoaded<frmSK>());
+        QCOMPARE(m_p.figures(QStringLiteral("SELECT Odstate, totlemoney, receivemoney FROM Sales WHERE Sal_ID = ?"),
+                             {id}),
+                 (QStringList{"2", "200", "200"}));
+        QCOMPARE(m_p.figures(QStringLiteral("SELECT KH_QK FROM company WHERE KH_NO = '0001'")), QStringList{"30"});
+    }
+
+    void aCorrectionKeepsAPayLaterOrderUnpaid_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::newRow("monthly account") << "月结";
+        QTest::newRow("gas tickets") << "气票";
+        QTest::newRow("stored value") << "储值";
+    }
+    void aCorrectionKeepsAPayLaterOrderUnpaid()
+    {
+        QFETCH(QString, method);
+        m_p.addCustomer(QStringLiteral("0002"), method, {{QStringLiteral("KH_QK"), 30}});
+        const qint64 id = m_p.addOrder(QStringLiteral("SH14"), QStringLiteral("0002"), method, {{kGas, 100, 2}});
+        tick(id, QStringLiteral("SH14"), QStringLiteral("0002"));
+        frmSK* w = open();
+        QCOMPARE(w->SK->text(), QStringLiteral("0"));
+        // Every box that recomputes: the amount stays "0".
+        w->HpNum[0]->setText(QStringLiteral("1"));
+        QCOMPARE(w->HT->text(), QStringLiteral("1"));
+        w->Snum[0]->setText(QStringLiteral("1"));
+        w->TC[0]->setText(QStringLiteral("5"));
+        QCOMPARE(w->SK->text(), QStringLiteral("0"));
+        // An amount the operator types stays too.
+        w->SK->setText(QStringLiteral("40"));
+        w->Snum[0]->setText(QStringLiteral("2"));
+        QCOMPARE(w->SK->text(), QStringLiteral("40"));
+        w->SK->setText(QStringLiteral("0"));
+        w->TC[0]->setText(QStringLiteral("0"));
+        QTest::mouseClick(w->command1, Qt::LeftButton);
+        deliverytest::settle();
+        QVERIFY(!app::forms::isLoaded<frmSK>());
+        QCOMPARE(m_p.figures(QStringLiteral("SELECT Odstate, receivemoney, HT FROM Sales WHERE Sal_ID = ?"), {id}),
+                 (QStringList{"2", "0", "1"}));
+        if (method == QLatin1String("月结"))
+            QCOMPARE(m_p.figures(QStringLiteral("SELECT KH_QK FROM company WHERE KH_NO = '0002'")), QStringList{"230"});
+    }
+
+    void theProposalFollowsTheMethodUntilTheOperatorTypesOne()
+    {
+        const qint64 id = m_p.addOrder(QStringLiteral("SH15"), QStringLiteral("0001"), QStringLiteral("现金"),
+                                       {{kGas, 100, 2}}, {{QStringLiteral("receivemoney"), 50}});
+        tick(id, QStringLiteral("SH15"), QStringLiteral("0001"));
+        frmSK* w = open();
+        QCOMPARE(w->SK->text(), QStringLiteral("150"));
+        auto choose = [w](const char* method) {
+            w->Sal_SKFS->setCurrentIndex(w->Sal_SKFS->findText(QString::fromUtf8(method)));
+        };
+        choose("月结");
+        QCOMPARE(w->SK->text(), QStringLiteral("0"));
+        choose("签单");
+        QCOMPARE(w->SK->text(), QStringLiteral("150"));
+        choose("储值");
+        w->Snum[0]->setText(QStringLiteral("1"));
+        QCOMPARE(w->SK->text(), QStringLiteral("0"));
+        choose("现金");
+        QCOMPARE(w->SK->text(), QStringLiteral("50"));
+        // A typed amount is the operator's: a change of method keeps it.
+        w->SK->setText(QStringLiteral("80"));
+        choose("月结");
+        QCOMPARE(w->SK->text(), QStringLiteral("80"));
+        choose("现金");
+        QCOMPARE(w->SK->text(), QStringLiteral("80"));
+    }
+
     void saveClosesTheOrderAndTheWindow()
     {
         const qint64 id = m_p.addOrder(QStringLiteral("SH5"), QStringLiteral("0001"), QStringLiteral("现金"),

@@ -320,6 +320,48 @@ private slots:
         QCOMPARE(orderLines(QStringLiteral("SH240305-0013")), QStringList{"液化气15KG|1|110"});
     }
 
+    void aQuantityNotAWholeUnitIsRefusedNamingItsRow_data()
+    {
+        QTest::addColumn<QStringList>("quantities");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a fraction") << QStringList{"0.4", "0"} << "第1行退货数量非法";
+        QTest::newRow("below nothing") << QStringList{"1", "-1"} << "第2行退货数量非法";
+        QTest::newRow("a fraction above one") << QStringList{"0", "1.5"} << "第2行退货数量非法";
+        // The total stops before it and comes to 0, yet the row is named.
+        QTest::newRow("no number") << QStringList{"0", "x"} << "第2行退货数量非法";
+    }
+    void aQuantityNotAWholeUnitIsRefusedNamingItsRow()
+    {
+        QFETCH(QStringList, quantities);
+        QFETCH(QString, message);
+        m_p.addOrder(QStringLiteral("SH240305-0014"), QStringLiteral("0001"), QStringLiteral("现金"),
+                     {{kGas, 100, 2}, {kStove, 12.5, 2}});
+        const QStringList before = m_p.snapshot();
+        backstore* w = lookUp(QStringLiteral("SH240305-0014"));
+        setQuantities(w, quantities);
+        save(w);
+        QCOMPARE(deliverytest::prompts(), QStringList{message});
+        QCOMPARE(m_p.snapshot(), before);
+        QVERIFY(returns().isEmpty());
+        QVERIFY(returnLines().isEmpty());
+        QVERIFY(w->isVisible());
+        QVERIFY(m_main->loads.isEmpty());
+    }
+
+    void aQuantityThatIsNoNumberEndsTheTotal()
+    {
+        m_p.addOrder(QStringLiteral("SH240305-0015"), QStringLiteral("0001"), QStringLiteral("现金"),
+                     {{kGas, 110, 1}, {kStove, 12.5, 2}, {kGas, 100, 1}});
+        backstore* w = lookUp(QStringLiteral("SH240305-0015"));
+        setQuantities(w, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1")});
+        QCOMPARE(w->totalMx->text(), QStringLiteral("235"));
+        // The rows from the second on keep what they showed and add nothing.
+        w->num[1]->setText(QStringLiteral("二"));
+        QCOMPARE(w->TotalSM[1]->text(), QStringLiteral("25"));
+        QCOMPARE(w->TotalSM[2]->text(), QStringLiteral("100"));
+        QCOMPARE(w->totalMx->text(), QStringLiteral("110"));
+    }
+
     void twoReturnsOfOneOrder()
     {
         m_p.addOrder(QStringLiteral("SH240305-0010"), QStringLiteral("0001"), QStringLiteral("现金"), {{kGas, 110, 3}});
@@ -374,8 +416,16 @@ private slots:
                                << "232.5";
         QTest::newRow("empty counts 0") << QStringList{"110", "12.5"} << QStringList{"", "1"}
                                         << QStringList{"0", "12.5"} << "12.5";
-        QTest::newRow("not a number") << QStringList{"abc", "12.5", "3"} << QStringList{"1", "x", "2"}
-                                      << QStringList{"Err", "Err", "6"} << "6";
+        // A price that is no number shows "Err" and the sum goes on; a
+        // quantity that is no number ends the sum before its row (the
+        // first row is always taken), where it once showed "Err" and went
+        // on to count the rows below it.
+        QTest::newRow("price not a number") << QStringList{"abc", "12.5"} << QStringList{"1", "2"}
+                                            << QStringList{"Err", "25"} << "25";
+        QTest::newRow("quantity not a number") << QStringList{"3", "12.5", "3"} << QStringList{"1", "x", "2"}
+                                               << QStringList{"3"} << "3";
+        QTest::newRow("first quantity not a number") << QStringList{"3", "12.5"} << QStringList{"x", "2"}
+                                                     << QStringList{"Err", "25"} << "25";
         QTest::newRow("three places, half to even") << QStringList{"0.0005", "0.0015"} << QStringList{"1", "1"}
                                                     << QStringList{"0", "0.002"} << "0.002";
     }

@@ -3,7 +3,10 @@
 // in batches, returned, redated and deleted; ticket top-ups with their
 // corrections and deletes; cash journal entries; purchases), after each of
 // which every balance of every customer, product and supplier must equal its
-// sum over the stored rows. A failing run names its seed and step:
+// sum over the stored rows, and every order must hold the money handed over
+// for it (at entry, at its closing as typed or as proposed, from a batch
+// closing); a return of quantities that are no whole units within their
+// line is refused with nothing written. A failing run names its seed and step:
 //   KELN_LEDGER_SEED=<seed> replays that one run,
 //   KELN_LEDGER_STEPS=<n> makes each run n steps long,
 //   KELN_LEDGER_RUNS=<n> runs n seeds,

@@ -46,6 +46,35 @@ QList<db::Row> rows(db::Database& conn, const QString& sql, const QVariantList& 
     return *r;
 }
 
+// Every row of the tables a return writes, for a before-and-after comparison.
+QStringList returnTables(db::Database& conn)
+{
+    QStringList out;
+    for (const char* sql : {"SELECT * FROM Sales ORDER BY Sal_ID", "SELECT rowid, * FROM SalesMX ORDER BY rowid",
+                            "SELECT * FROM BackStore", "SELECT * FROM BackstoreMX",
+                            "SELECT * FROM company ORDER BY KH_ID", "SELECT * FROM product ORDER BY id"}) {
+        for (const db::Row& r : rows(conn, QString::fromLatin1(sql))) {
+            QStringList cells;
+            for (const QVariant& v : r.values())
+                cells.append(v.isNull() ? QStringLiteral("<null>") : v.toString());
+            out.append(cells.join(u'|'));
+        }
+    }
+    return out;
+}
+
+// The methods that pay later: a closing takes no money for them unless the
+// operator types some.
+bool paysLater(const QString& method)
+{
+    return method == QStringLiteral("月结") || method == QStringLiteral("气票") || method == QStringLiteral("储值");
+}
+
+bool sameMoney(double a, double b)
+{
+    return std::abs(a - b) <= 1e-6 * std::max(1.0, std::abs(b));
+}
+
 } // namespace
 
 void populate(db::Database& conn)
@@ -114,6 +143,9 @@ Operations::Operations(db::Database& conn, quint32 seed, double pointsRate, ledg
         if (p.text(u"isHP") == QLatin1String("1"))
             m_returnable.append(p.text(u"product"));
     }
+    // Orders stored before: the money they hold is what was handed over.
+    for (const db::Row& o : rows(conn, QStringLiteral("SELECT Sal_ID, receivemoney FROM Sales")))
+        m_received.insert(o.toInt(u"Sal_ID"), o.toDouble(u"receivemoney", 0));
 }
 
 QStringList Operations::names()
@@ -151,10 +183,31 @@ QString Operations::run(const QString& name)
         {QStringLiteral("purchase"), &Operations::purchase},
     };
     for (const auto& [opName, op] : ops) {
-        if (opName == name)
-            return name + QLatin1Char(' ') + (this->*op)();
+        if (opName != name)
+            continue;
+        const QString done = name + QLatin1Char(' ') + (this->*op)();
+        if (failure.isEmpty())
+            checkMoney();
+        return done;
     }
     qFatal("no operation %s", qPrintable(name));
+}
+
+void Operations::checkMoney()
+{
+    for (const db::Row& o : rows(m_conn, QStringLiteral("SELECT Sal_ID, receivemoney FROM Sales ORDER BY Sal_ID"))) {
+        const qint64 id = o.toInt(u"Sal_ID");
+        const auto handed = m_received.constFind(id);
+        if (handed == m_received.constEnd()) {
+            failure = QStringLiteral("order %1 was never taken").arg(id);
+            return;
+        }
+        const double stored = o.toDouble(u"receivemoney", 0);
+        if (!sameMoney(stored, *handed)) {
+            failure = QStringLiteral("order %1: %2 received stored, %3 handed over").arg(id).arg(stored).arg(*handed);
+            return;
+        }
+    }
 }
 
 QString Operations::orderDate()
@@ -205,6 +258,8 @@ QString Operations::saveOrder()
     const orders::SavedOrder saved = orders::saveNewOrder(m_conn, o, ctx);
     if (saved.outcome == orders::SaveOutcome::Failed)
         failure = saved.error.message;
+    if (saved.outcome == orders::SaveOutcome::Saved)
+        m_received.insert(saved.id, o.received.toDouble());
     return QStringLiteral("%1 for %2: %3").arg(saved.id).arg(c.no).arg(int(saved.outcome));
 }
 
@@ -294,6 +349,9 @@ QString Operations::modify()
     const orders::ChangeResult r = orders::modifyOrder(m_conn, o, m_rate);
     if (r.outcome == orders::ChangeOutcome::Failed)
         failure = r.error.message;
+    // The received box shows what the order holds; what it says is kept.
+    if (r.outcome == orders::ChangeOutcome::Done)
+        m_received[id] = platform::parseNumber(o.received).value_or(0);
     return QStringLiteral("%1 (%2): %3").arg(id).arg(what).arg(int(r.outcome));
 }
 
@@ -340,7 +398,21 @@ QString Operations::close()
         delivered += sent;
     }
     c.HT = text(back);
-    c.SK = text(pick(QList<double>{0, due, std::floor(due / 2)}));
+    // Half the time the operator takes the amount the window proposes:
+    // nothing for a method that pays later, else what is still to collect
+    // after the money taken with the order.
+    const double handed = m_received.value(id);
+    double taken = 0;
+    if (below(2) == 0) {
+        QList<delivery::RowText> boxes;
+        for (const delivery::ClosingRow& row : c.rows)
+            boxes.append({row.num, row.Snum, row.Price, row.HpNum, row.TC});
+        c.SK = delivery::proposedAmount(c.method, boxes, order.received);
+        taken = paysLater(c.method) ? 0 : std::max(0.0, due - handed);
+    } else {
+        taken = pick(QList<double>{0, due, std::floor(due / 2)});
+        c.SK = text(taken);
+    }
     c.sp = c.method == QStringLiteral("气票") ? text(below(int(delivered) + 2)) : QStringLiteral("0");
     c.SYJ = text(pick(QList<double>{0, 0, 50}));
     const int deposit = m_deposits ? pick(QList<int>{0, 0, 1}) : 0;
@@ -348,6 +420,8 @@ QString Operations::close()
     const delivery::ClosingResult r = delivery::closeOrder(m_conn, c);
     if (r.outcome == delivery::ClosingOutcome::Failed)
         failure = r.error.message;
+    if (r.outcome == delivery::ClosingOutcome::Closed)
+        m_received[id] = handed + taken;
     if (r.outcome == delivery::ClosingOutcome::Closed && deposit && m_books) {
         if (const Customer* customer = customerNumbered(order.customerNo))
             m_books->depositTaken(customer->id, deposit);
@@ -362,9 +436,32 @@ QString Operations::closeBatch()
         if (const qint64 id = anyOrder(true); id && !ids.contains(id))
             ids.append(id);
     }
+    // Each order is paid by its customer's method: one that pays at once
+    // ends with its whole total received, the driver bringing back what
+    // was still to pay; one that pays later keeps what was handed over.
+    QList<double> after;
+    QList<double> brought;
+    for (const qint64 id : ids) {
+        const QList<db::Row> found =
+            rows(m_conn, QStringLiteral("SELECT KH_NO, totlemoney, Sal_SKFS FROM Sales WHERE Sal_ID = ?"), {id});
+        const Customer* customer = customerNumbered(found.at(0).text(u"KH_NO"));
+        const QString method = customer ? customer->method : found.at(0).text(u"Sal_SKFS");
+        const double handed = m_received.value(id);
+        const double total = found.at(0).toDouble(u"totlemoney", 0);
+        const bool later = paysLater(method) || method == QStringLiteral("签单");
+        after.append(later ? handed : std::max(handed, total));
+        brought.append(after.last() - handed);
+    }
     const delivery::BatchResult r = delivery::closeBatch(m_conn, ids, m_rate);
     if (r.error)
         failure = r.error->message;
+    double summary = 0;
+    for (int i = 0; i < r.closed; ++i) {
+        m_received[ids[i]] = after[i];
+        summary += brought[i];
+    }
+    if (failure.isEmpty() && !sameMoney(r.received, summary))
+        failure = QStringLiteral("the summary counts %1 brought back, not %2").arg(r.received).arg(summary);
     return QStringLiteral("%1 orders: %2 closed").arg(ids.size()).arg(r.closed);
 }
 
@@ -395,13 +492,35 @@ QString Operations::salesReturn()
         amounts.append({l.price, back});
         r.rows.append({l.line, l.product, l.description, l.price, back, QString()});
     }
+    // Now and then a quantity that must not get through: no whole unit, no
+    // number, or more than the line holds.
+    int bad = -1;
+    bool tooMany = false;
+    if (!r.rows.isEmpty() && below(4) == 0) {
+        bad = below(int(r.rows.size()));
+        tooMany = below(5) == 0;
+        const QString typed = tooMany ? text(found->order.lines.at(bad).num.toDouble() + 1)
+                                      : pick(QStringList{QStringLiteral("0.4"), QStringLiteral("-1"),
+                                                         QStringLiteral("2.5"), QStringLiteral("x")});
+        amounts[bad].second = typed;
+        r.rows[bad].num = typed;
+    }
     const delivery::ReturnAmounts computed = delivery::returnAmounts(amounts);
     for (int i = 0; i < r.rows.size(); ++i)
         r.rows[i].amount = computed.amounts.value(i);
     r.total = computed.total;
+    const QStringList before = bad >= 0 ? returnTables(m_conn) : QStringList();
     const delivery::ReturnResult result = delivery::saveReturn(m_conn, r);
     if (result.outcome == delivery::ReturnOutcome::Failed)
         failure = result.error.message;
+    if (bad >= 0 && failure.isEmpty()) {
+        const bool refused = tooMany ? result.outcome != delivery::ReturnOutcome::Saved
+                                     : result.outcome == delivery::ReturnOutcome::BadQuantity && result.row == bad + 1;
+        if (!refused || returnTables(m_conn) != before)
+            failure = QStringLiteral("the return of %1 on row %2 was not refused with nothing written")
+                          .arg(r.rows[bad].num)
+                          .arg(bad + 1);
+    }
     return QStringLiteral("%1 of %2: %3").arg(r.total).arg(id).arg(int(result.outcome));
 }
 

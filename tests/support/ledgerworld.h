@@ -5,11 +5,18 @@
 // closing, batch closing, return, redate, delete, ticket top-up with its
 // correction and delete, cash journal entry, purchase), each drawn from one
 // seeded generator so that a run can be replayed.
+//
+// Besides, the operations follow the money handed over for each order (at
+// entry, typed or accepted as the close-order window proposes it at a
+// closing, brought back from a batch closing) and check after each of them
+// that every order's receivemoney says so; and a return of quantities that
+// are no whole units within the line must be refused with nothing written.
 #include "db/database.h"
 #include "ledgercheck.h"
 #include "tickets/topups.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -36,7 +43,8 @@ public:
     // Every operation by name.
     static QStringList names();
     // One operation drawn at random; returns what was done, as
-    // "close 12: Closed". A failure of the database is kept in `failure`.
+    // "close 12: Closed". A failure of the database, or money or a return
+    // not as the operator handed them over, is kept in `failure`.
     QString runAny();
     QString run(const QString& name);
 
@@ -60,6 +68,8 @@ private:
     QString orderDate();
     qint64 anyOrder(bool openOnly);
     const Customer* customerNumbered(const QString& no) const;
+    // Each stored order's receivemoney against the money handed over.
+    void checkMoney();
 
     QString saveOrder();
     QString modify();
@@ -84,6 +94,7 @@ private:
     QList<Customer> m_customers;
     QStringList m_products;
     QStringList m_returnable;
+    QHash<qint64, double> m_received;  // money handed over, by order
 };
 
 } // namespace ledgerworld
