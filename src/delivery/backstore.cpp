@@ -203,6 +203,7 @@ void backstore::command1_Click()
         r.orderId = m_order->id;
         r.orderNumber = m_order->number;
         r.customerId = m_order->customerId;
+        r.asLoaded = m_order->asLoaded;
     }
     r.time = Sal_Date->text();
     r.total = totalMx->text();
@@ -236,6 +237,9 @@ void backstore::command1_Click()
         return;
     case delivery::ReturnOutcome::Closed:
         MsgBox(delivery::returnClosedText(), vbInformation);
+        return;
+    case delivery::ReturnOutcome::Changed:
+        MsgBox(delivery::returnChangedText(), vbExclamation);
         return;
     case delivery::ReturnOutcome::TooMany:
         MsgBox(delivery::returnTooManyText(result.product));

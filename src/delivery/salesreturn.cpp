@@ -76,6 +76,11 @@ QString returnSavedText()
     return QStringLiteral("退单处理操作成功！");
 }
 
+QString returnChangedText()
+{
+    return QStringLiteral("此订单已被其他工作站修改，请在单号栏重新回车调出此订单后再退货");
+}
+
 QString returnTooManyText(const QString& product)
 {
     return QStringLiteral("%1 的退货数量超过了订单数量，请重新输入。").arg(product);
@@ -89,6 +94,11 @@ QString returnBadQuantityText(int row)
 db::Result<ReturnLookup> lookupReturnOrder(db::Database& conn, const QString& number)
 {
     ReturnLookup out;
+    // What the window shows and what its save compares are read at one
+    // moment; nothing is written, so the transaction ends without a commit.
+    db::Transaction oneMoment(conn);
+    if (!oneMoment.ok())
+        return oneMoment.status().error();
     db::Result<std::optional<db::Row>> found = conn.queryOne(
         QStringLiteral("SELECT Sal_ID, Sal_NO, Odstate, KH_NO, indexflag, totlemoney FROM Sales WHERE Sal_NO = ? "
                        "ORDER BY Sal_ID LIMIT 1"),
@@ -107,6 +117,10 @@ db::Result<ReturnLookup> lookupReturnOrder(db::Database& conn, const QString& nu
     r.id = order.toInt(u"Sal_ID");
     r.number = order.text(u"Sal_NO");
     r.total = storedNumberText(order, u"totlemoney");
+    db::Result<orders::OrderAsLoaded> asLoaded = orders::readOrderAsLoaded(conn, r.id);
+    if (!asLoaded)
+        return asLoaded.error();
+    r.asLoaded = *asLoaded;
     db::Result<std::optional<db::Row>> customer = conn.queryOne(
         QStringLiteral("SELECT KH_ID, KH_KH FROM company WHERE KH_NO = ? ORDER BY KH_ID LIMIT 1"), {order.value(u"KH_NO")});
     if (!customer)
@@ -201,6 +215,14 @@ ReturnResult saveReturn(db::Database& conn, const SalesReturn& r)
     const db::Row order = **found;
     if (order.toInt(u"Odstate", 0) == 2)
         return outcome(ReturnOutcome::Closed);
+    // The rows and the total were worked out from the order as looked up:
+    // taken off an order another station has changed since, they would
+    // undo that change or leave the order below nothing.
+    db::Result<bool> asLoaded = orders::isAsLoaded(conn, r.asLoaded);
+    if (!asLoaded)
+        return failed(asLoaded.error());
+    if (!*asLoaded || r.asLoaded.id != r.orderId)
+        return outcome(ReturnOutcome::Changed);
     const QVariant indexflag = order.value(u"indexflag");
     db::Result<orders::OrderEffect> before = orders::orderEffect(conn, r.orderId, r.pointsRate);
     if (!before)

@@ -11,6 +11,7 @@
 // to its own order line by the line's row id, so an order holding one
 // product on two lines has each line lowered once.
 #include "db/database.h"
+#include "orders/orderasloaded.h"
 
 #include <QList>
 #include <QString>
@@ -34,6 +35,7 @@ struct ReturnOrder {
     QString customerName;
     QString total;              // the stored order total, plain number text
     QList<ReturnLine> lines;    // lines whose product still exists, in stored order
+    orders::OrderAsLoaded asLoaded;  // the order as the lookup read it
 };
 
 enum class LookupOutcome { Found, NotFound, Closed };
@@ -79,9 +81,12 @@ struct SalesReturn {
     QString remark;
     QList<ReturnRow> rows;
     double pointsRate = 0;
+    // The order as the window's lookup read it: when another station has
+    // changed it in any way since, the save is refused with nothing written.
+    orders::OrderAsLoaded asLoaded;
 };
 
-enum class ReturnOutcome { Saved, BadQuantity, BadTotal, NoCustomer, NotFound, Closed, TooMany, Failed };
+enum class ReturnOutcome { Saved, BadQuantity, BadTotal, NoCustomer, NotFound, Closed, Changed, TooMany, Failed };
 
 struct ReturnResult {
     ReturnOutcome outcome = ReturnOutcome::Failed;
@@ -114,6 +119,7 @@ QString returnClosedText();
 QString returnBadTotalText();
 QString returnNoCustomerText();
 QString returnSavedText();
+QString returnChangedText();
 QString returnTooManyText(const QString& product);
 QString returnBadQuantityText(int row);
 

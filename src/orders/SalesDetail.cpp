@@ -394,6 +394,9 @@ void SalesDetail::Form_Load()
     Combo2->setCurrentIndex(Combo2->findText(platform::Printer::defaultPrinter()));
 
     LoadedOrderId = handedOverOrder();
+    // Until the order is read, nothing of it counts as loaded: a modify or
+    // delete asks for the order to be opened again.
+    LoadedOrder.id = LoadedOrderId;
     if (LoadedOrderId == 0 || !app::OpenConnChecked())
         return;
     db::Result<orders::OrderDetail> read = orders::loadOrderDetail(*app::shared().Conn, LoadedOrderId);
@@ -403,6 +406,7 @@ void SalesDetail::Form_Load()
         return;
     }
     const orders::OrderDetail& d = *read;
+    LoadedOrder = d.asLoaded;
     setIfValue(Text1, d.printTime);
     if (!d.found)
         return;
@@ -535,6 +539,7 @@ orders::ModifiedOrder SalesDetail::modifiedOrder() const
     order.deliveryPerson = chosenDeliveryPerson();
     order.safetyCheck = Sal_XJ->isChecked();
     order.lines = lines();
+    order.asLoaded = LoadedOrder;
     return order;
 }
 
@@ -544,6 +549,8 @@ bool SalesDetail::told(const orders::ChangeResult& result, const QString& failur
         return true;
     if (result.outcome == orders::ChangeOutcome::Failed)
         goods::tellFailure(failure, result.error);
+    else if (result.outcome == orders::ChangeOutcome::ChangedElsewhere)
+        platform::MsgBox(orders::changeRefusal(result.outcome), platform::vbExclamation);
     else
         platform::MsgBox(orders::changeRefusal(result.outcome), platform::vbOKOnly);
     return false;
@@ -590,7 +597,7 @@ void SalesDetail::mommand222_Click()
     if (!app::OpenConnChecked())
         return;
     const orders::ChangeResult result =
-        orders::deleteOrder(*app::shared().Conn, LoadedOrderId, goods::now(), app::shared().PointsRate);
+        orders::deleteOrder(*app::shared().Conn, LoadedOrder, goods::now(), app::shared().PointsRate);
     app::CloseConn();
     if (!told(result, QStringLiteral("订单未能删除，没有改动任何内容。")))
         return;

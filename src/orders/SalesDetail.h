@@ -66,6 +66,9 @@ public:
 
     // The order this window loaded; every action works on it.
     qint64 LoadedOrderId = 0;
+    // That order as it was loaded: modify and delete are refused once
+    // another station has changed it.
+    orders::OrderAsLoaded LoadedOrder;
 
     void Form_Load();
     void command3_Click(int index);

@@ -79,9 +79,11 @@ ChangeResult fail(ChangeOutcome outcome)
 const ChangeResult kDone{ChangeOutcome::Done, {}};
 
 // Runs `work` on the order's stored row (the columns named) in one
-// transaction, committed only when the work is done.
+// transaction, committed only when the work is done. With `shown`, the
+// order must still be stored as the window loaded it.
 template <class Work>
-ChangeResult inOrderTransaction(db::Database& conn, qint64 orderId, const char* columns, Work&& work)
+ChangeResult inOrderTransaction(db::Database& conn, qint64 orderId, const OrderAsLoaded* shown, const char* columns,
+                                Work&& work)
 {
     db::Transaction tx(conn);
     if (!tx.ok())
@@ -92,6 +94,13 @@ ChangeResult inOrderTransaction(db::Database& conn, qint64 orderId, const char* 
         return fail(header.error());
     if (!header->has_value())
         return fail(ChangeOutcome::OrderGone);
+    if (shown) {
+        db::Result<bool> same = isAsLoaded(conn, *shown);
+        if (!same)
+            return fail(same.error());
+        if (!*same || shown->id != orderId)
+            return fail(ChangeOutcome::ChangedElsewhere);
+    }
     const ChangeResult result = work(**header);
     if (result.outcome != ChangeOutcome::Done)
         return result;
@@ -126,6 +135,8 @@ QString changeRefusal(ChangeOutcome outcome)
         return QStringLiteral("找不到所选客户的资料，请重新选择客户。");
     case ChangeOutcome::OrderGone:
         return QStringLiteral("该订单已不存在，可能已被其他工作站删除。");
+    case ChangeOutcome::ChangedElsewhere:
+        return QStringLiteral("此订单已被其他工作站修改，请关闭窗口后重新打开此订单");
     case ChangeOutcome::CustomerMissing:
         return QStringLiteral("找不到该订单的客户资料，无法退回客户余额，订单没有删除。");
     case ChangeOutcome::Done:
@@ -277,7 +288,7 @@ ChangeResult modifyOrder(db::Database& conn, const ModifiedOrder& order, double 
 {
     if (const ChangeOutcome check = checkModifiedOrder(order); check != ChangeOutcome::Done)
         return fail(check);
-    return inOrderTransaction(conn, order.orderId, "indexflag", [&](const db::Row& h) {
+    return inOrderTransaction(conn, order.orderId, &order.asLoaded, "indexflag", [&](const db::Row& h) {
         return writeBack(conn, order, pointsRate, h);
     });
 }
@@ -319,10 +330,15 @@ ChangeResult giveBackAndDelete(db::Database& conn, qint64 orderId, const db::Row
 
 } // namespace
 
-ChangeResult deleteOrder(db::Database& conn, qint64 orderId, const QDateTime& now, double pointsRate)
+ChangeResult deleteOrder(db::Database& conn, const OrderAsLoaded& shown, const QDateTime& now, double pointsRate)
 {
-    return inOrderTransaction(conn, orderId, "KH_NO, Sal_DATE, indexflag", [&](const db::Row& h) {
-        return giveBackAndDelete(conn, orderId, h, now, pointsRate);
+    // The delete gives back what the order as stored does, so the books
+    // stay right whatever happened to it; it is still refused when the
+    // order is no longer the one the operator chose to delete, for it would
+    // take another station's entries (money received, a return, a closing)
+    // with it unseen.
+    return inOrderTransaction(conn, shown.id, &shown, "KH_NO, Sal_DATE, indexflag", [&](const db::Row& h) {
+        return giveBackAndDelete(conn, shown.id, h, now, pointsRate);
     });
 }
 
@@ -332,7 +348,9 @@ ChangeResult changeOrderDate(db::Database& conn, qint64 orderId, const QString& 
     if (!parsed)
         return fail(ChangeOutcome::BadDate);
     const QString stored = db::dateTimeText(*parsed);
-    return inOrderTransaction(conn, orderId, "indexflag", [&](const db::Row& h) {
+    // Only the date typed is written, over the order as stored: nothing the
+    // window read goes back, so another station's change stands.
+    return inOrderTransaction(conn, orderId, nullptr, "indexflag", [&](const db::Row& h) {
         db::Result<OrderEffect> before = orderEffect(conn, orderId, pointsRate);
         if (!before)
             return fail(before.error());

@@ -4,7 +4,14 @@
 // transaction with the move of stock and of the customer's figures that
 // the change makes to what the order does (orders/ledger.h): all of it is
 // written or none.
+//
+// The write-back and the delete act on the order as the window shows it:
+// when another station has changed it since the window loaded it, they are
+// refused with nothing written (orders/orderasloaded.h). The date change
+// writes only the date typed, over the order as stored, and needs no more
+// than the order still being there.
 #include "db/database.h"
+#include "orders/orderasloaded.h"
 #include "orders/orderdetail.h"
 
 #include <QDateTime>
@@ -30,6 +37,7 @@ struct ModifiedOrder {
     std::optional<QString> deliveryPerson;
     bool safetyCheck = false;  // Sal_XJ
     QList<DetailLine> lines;   // every line of the window, line 0 first
+    OrderAsLoaded asLoaded;    // the order as the window loaded it
 };
 
 enum class ChangeOutcome {
@@ -42,6 +50,7 @@ enum class ChangeOutcome {
     BadDate,          // the date is no date
     NoSuchCustomer,   // KH_id names no customer
     OrderGone,        // the order was deleted since the window loaded it
+    ChangedElsewhere, // another station changed the order since the window loaded it
     CustomerMissing,  // a delete would give back to a customer that is not there
     Failed,           // the database failed; nothing was written
 };
@@ -68,11 +77,12 @@ ChangeResult modifyOrder(db::Database& conn, const ModifiedOrder& order, double 
 // it did.
 inline constexpr int kGiveBackDays = 30;
 
-// Deletes the order and its lines. An order of at most 30 days (counted in
-// day boundaries up to `now`) gives back everything it did to stock and to
-// its customer's figures; such an order whose customer is missing is
-// refused. An older order's rows go and the figures keep what it did.
-ChangeResult deleteOrder(db::Database& conn, qint64 orderId, const QDateTime& now, double pointsRate);
+// Deletes the order the window shows and its lines. An order of at most 30
+// days (counted in day boundaries up to `now`) gives back everything it did
+// to stock and to its customer's figures; such an order whose customer is
+// missing is refused. An older order's rows go and the figures keep what it
+// did.
+ChangeResult deleteOrder(db::Database& conn, const OrderAsLoaded& shown, const QDateTime& now, double pointsRate);
 
 // Stores a new date on the order and on its lines.
 ChangeResult changeOrderDate(db::Database& conn, qint64 orderId, const QString& date, double pointsRate);

@@ -25,6 +25,15 @@ QString dateBoxText(const QVariant& stored)
 db::Result<OrderDetail> loadOrderDetail(db::Database& conn, qint64 orderId)
 {
     OrderDetail d;
+    // What the window shows and what its actions compare are read at one
+    // moment; nothing is written, so the transaction ends without a commit.
+    db::Transaction oneMoment(conn);
+    if (!oneMoment.ok())
+        return oneMoment.status().error();
+    db::Result<OrderAsLoaded> asLoaded = readOrderAsLoaded(conn, orderId);
+    if (!asLoaded)
+        return asLoaded.error();
+    d.asLoaded = *asLoaded;
     db::Result<std::optional<db::Row>> header = conn.queryOne(
         QStringLiteral("SELECT Sal_NO, KH_NO, Sal_YWY, Sal_DATE, totlemoney, description, indexflag, Sal_XJ, "
                        "receivemoney, HT, SP, PrintTime, SYJ FROM Sales WHERE Sal_ID = ?"),

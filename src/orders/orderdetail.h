@@ -4,6 +4,7 @@
 // the line amounts and returned empties the window recomputes while the
 // operator edits; and what a reprint of its receipt reads and stamps.
 #include "db/database.h"
+#include "orders/orderasloaded.h"
 #include "orders/receipt.h"
 
 #include <QDateTime>
@@ -52,8 +53,11 @@ struct OrderDetail {
     // Every stored line once, in the order stored, also a line whose product
     // has been deleted since (it shows its own name, size or model).
     QList<DetailLine> lines;
+    // The order as this load read it, for the window's actions to compare.
+    OrderAsLoaded asLoaded;
 };
-// Not found when no order has the id.
+// Not found when no order has the id. Read in one transaction, so that the
+// window shows what its actions compare.
 db::Result<OrderDetail> loadOrderDetail(db::Database& conn, qint64 orderId);
 
 // A stored date as the order boxes show it; a null text for no value.

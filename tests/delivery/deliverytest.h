@@ -176,17 +176,7 @@ struct Program {
     // Every row of a select, its cells joined by "|" ("<null>" for no value).
     QStringList dump(const QString& sql, const QVariantList& params = {})
     {
-        QStringList out;
-        auto rows = db->query(sql, params);
-        if (!rows)
-            qFatal("%s", qPrintable(rows.error().message));
-        for (const db::Row& r : *rows) {
-            QStringList cells;
-            for (const QVariant& v : r.values())
-                cells.append(v.isNull() ? QStringLiteral("<null>") : v.toString());
-            out.append(cells.join(QLatin1Char('|')));
-        }
-        return out;
+        return testenv::rowTexts(*db, sql, params);
     }
 
     // Everything a closing or a dispatch may write, for before-and-after

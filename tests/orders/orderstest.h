@@ -122,6 +122,17 @@ struct Program {
         return **r;
     }
 
+    // The office of the modify-order window's tests: two delivery persons,
+    // the 15 kg and 5 kg cylinders, and the cash customer 00012.
+    void addModifyOffice()
+    {
+        addStaff({QStringLiteral("李四"), QStringLiteral("张三")});
+        addProduct(QStringLiteral("15KG液化气"), QStringLiteral("YSP-35.5"), 120);
+        addProduct(QStringLiteral("5KG液化气"), QStringLiteral("YSP-12"), 50);
+        addCustomer({QStringLiteral("00012"), QStringLiteral("王先生"), QStringLiteral("幸福路12号"),
+                     QStringLiteral("现金"), QString(), QVariant(), QString()});
+    }
+
     // A customer with the balances a card shows after some business.
     void addCustomer(const Customer& c)
     {

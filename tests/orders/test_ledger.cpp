@@ -118,7 +118,9 @@ private slots:
 
         // 31 days by the day: the rows go, the balances keep what the order did.
         books.keepShareOf(office.conn, id);
-        QCOMPARE(int(orders::deleteOrder(office.conn, id, ledgerworld::Operations::now(), kRate).outcome),
+        QCOMPARE(int(orders::deleteOrder(office.conn, *orders::readOrderAsLoaded(office.conn, id),
+                                         ledgerworld::Operations::now(), kRate)
+                         .outcome),
                  int(orders::ChangeOutcome::Done));
         QCOMPARE(office.conn.scalar(QStringLiteral("SELECT count(*) FROM Sales WHERE Sal_ID = ?"), {id})->toInt(), 0);
         QCOMPARE(balances(), before);

@@ -3,6 +3,7 @@
 // method, a change of customer, the delete with its 30 days, and the date
 // change.
 #include "orders/orderchange.h"
+#include "ledgerworld.h"
 #include "orders/orderdetail.h"
 #include "orderstest.h"
 
@@ -38,20 +39,9 @@ QList<double> minus(const QList<double>& after, const QList<double>& before)
 // line under them.
 ModifiedOrder asLoaded(const OrderDetail& d, qint64 id)
 {
-    ModifiedOrder o;
-    o.orderId = id;
-    o.customerName = d.customerName;
-    o.customerId = d.customerId;
-    o.number = d.number;
-    o.date = d.date;
-    o.total = d.total;
-    o.received = d.received;
-    o.remark = d.remark;
-    o.returned = d.returned.isNull() ? returnedEmpties(d.lines) : d.returned;
-    o.tickets = d.tickets;
-    o.deliveryPerson = d.deliveryPerson;
-    o.safetyCheck = d.safetyCheck;
-    o.lines = d.lines;
+    ModifiedOrder o = ledgerworld::modifyAsLoaded(d, id);
+    if (o.returned.isNull())
+        o.returned = returnedEmpties(d.lines);
     o.lines.append({QString(), QString(), QString(), QString(), QString(), QString(), QStringLiteral("0"),
                     QStringLiteral("0")});
     return o;
@@ -110,6 +100,15 @@ class TestOrderChange : public QObject {
             return {};
         }
         return asLoaded(*d, id);
+    }
+
+    // The order as a window would load it now.
+    OrderAsLoaded shown(qint64 id)
+    {
+        db::Result<OrderAsLoaded> read = readOrderAsLoaded(*m_p.db, id);
+        if (!read)
+            qWarning("order %lld not read: %s", id, qPrintable(read.error().message));
+        return read ? *read : OrderAsLoaded();
     }
 
     // A closed cash order of two returnable cylinders at 50 with both
@@ -474,6 +473,75 @@ private slots:
         QCOMPARE(m_p.scalar(QStringLiteral("SELECT totlemoney FROM Sales")).toDouble(), 100.0);
     }
 
+    void anotherStationsChangeMeanwhile_data()
+    {
+        QTest::addColumn<QString>("meanwhile");  // what the other station wrote
+        QTest::addColumn<bool>("refused");
+        // What the books and stock follow, and what a save writes back from
+        // the window's figures, is compared.
+        QTest::newRow("money received") << "UPDATE Sales SET receivemoney = 100" << true;
+        QTest::newRow("total") << "UPDATE Sales SET totlemoney = 90" << true;
+        QTest::newRow("quantity") << "UPDATE Sales SET TotalNum = 1" << true;
+        QTest::newRow("closed") << "UPDATE Sales SET Odstate = 2" << true;
+        QTest::newRow("customer") << "UPDATE Sales SET KH_NO = '00020'" << true;
+        QTest::newRow("payment method") << "UPDATE Sales SET Sal_SKFS = '月结'" << true;
+        QTest::newRow("empties") << "UPDATE Sales SET HT = 1" << true;
+        QTest::newRow("tickets") << "UPDATE Sales SET SP = 1" << true;
+        QTest::newRow("a line's quantity") << "UPDATE SalesMX SET num = 1" << true;
+        QTest::newRow("a line's price") << "UPDATE SalesMX SET price = 45" << true;
+        QTest::newRow("a line's empties") << "UPDATE SalesMX SET Hpnum = 1, Hpname = '15KG液化气'" << true;
+        QTest::newRow("a line's refund") << "UPDATE SalesMX SET Tc = 5" << true;
+        QTest::newRow("the line written anew") << "UPDATE SalesMX SET rowid = rowid + 100" << true;
+        QTest::newRow("a line more") << "INSERT INTO SalesMX (productname, price, num, indexflag) "
+                                        "VALUES ('灶具', 300, 1, 'F1')"
+                                     << true;
+        QTest::newRow("no line left") << "DELETE FROM SalesMX" << true;
+        // Printing, and the labels the window's own reprint and date change
+        // write, are not: the window writes its own over them.
+        QTest::newRow("printed") << "UPDATE Sales SET Odstate = 1, PrintTime = '2024-03-05 08:00:00'" << false;
+        QTest::newRow("delivery person") << "UPDATE Sales SET Sal_YWY = '李四'" << false;
+        QTest::newRow("date") << "UPDATE Sales SET Sal_DATE = '2024-03-02 10:00:00'" << false;
+        QTest::newRow("number and remark") << "UPDATE Sales SET Sal_NO = 'SH240301-0009', description = '改'" << false;
+    }
+    void anotherStationsChangeMeanwhile()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, refused);
+        // Unprinted, cash, 2 at 50, 60 of 100 received.
+        const qint64 id = closedOrder(QStringLiteral("00012"), 0, 0);
+        ModifiedOrder o = loaded(id);
+        o.lines[0].num = QStringLiteral("3");
+        o.lines[0].amount = QStringLiteral("150");
+        o.total = QStringLiteral("150");
+        m_p.exec(meanwhile);
+        auto stored = [this] {
+            QStringList out;
+            const db::Row order = m_p.row(QStringLiteral("SELECT * FROM Sales"));
+            for (const QVariant& v : order.values())
+                out.append(v.toString());
+            out += lineRows(QStringLiteral("F1"));
+            out.append(m_p.scalar(QStringLiteral("SELECT group_concat(rowid) FROM SalesMX")).toString());
+            for (const double f : figures(QStringLiteral("00012")) + stock(kGas))
+                out.append(QString::number(f));
+            return out;
+        };
+        const QStringList leftByTheOther = stored();
+
+        const ChangeResult r = modifyOrder(*m_p.db, o, kRate);
+        if (!refused) {
+            QCOMPARE(int(r.outcome), int(ChangeOutcome::Done));
+            QCOMPARE(m_p.scalar(QStringLiteral("SELECT totlemoney FROM Sales")).toDouble(), 150.0);
+            return;
+        }
+        QCOMPARE(int(r.outcome), int(ChangeOutcome::ChangedElsewhere));
+        QCOMPARE(changeRefusal(r.outcome), QStringLiteral("此订单已被其他工作站修改，请关闭窗口后重新打开此订单"));
+        QCOMPARE(stored(), leftByTheOther);
+        // Nor is the order the window shows deleted.
+        QCOMPARE(int(deleteOrder(*m_p.db, o.asLoaded, orderstest::fixedMoment(), kRate).outcome),
+                 int(ChangeOutcome::ChangedElsewhere));
+        QCOMPARE(stored(), leftByTheOther);
+    }
+
     void deleteGivesBackWithinThirtyDays_data()
     {
         QTest::addColumn<QString>("method");          // the order's
@@ -536,7 +604,7 @@ private slots:
         const QList<double> figuresBefore = figures(QStringLiteral("00012"));
         const QList<double> stockBefore = stock(kGas);
 
-        QCOMPARE(int(deleteOrder(*m_p.db, id, orderstest::fixedMoment(), kRate).outcome), int(ChangeOutcome::Done));
+        QCOMPARE(int(deleteOrder(*m_p.db, shown(id), orderstest::fixedMoment(), kRate).outcome), int(ChangeOutcome::Done));
         QCOMPARE(minus(figures(QStringLiteral("00012")), figuresBefore), moves);
         QCOMPARE(minus(stock(kGas), stockBefore), stockMoves);
         QCOMPARE(m_p.count(QStringLiteral("SELECT COUNT(*) FROM Sales WHERE Sal_ID = ?"), {id}), 0);
@@ -549,7 +617,7 @@ private slots:
     {
         const qint64 recent = closedOrder(QStringLiteral("00099"));
         const QList<double> stockBefore = stock(kGas);
-        ChangeResult r = deleteOrder(*m_p.db, recent, orderstest::fixedMoment(), kRate);
+        ChangeResult r = deleteOrder(*m_p.db, shown(recent), orderstest::fixedMoment(), kRate);
         QCOMPARE(int(r.outcome), int(ChangeOutcome::CustomerMissing));
         QCOMPARE(m_p.count(QStringLiteral("SELECT COUNT(*) FROM Sales")), 1);
         QCOMPARE(lineRows(QStringLiteral("F1")).size(), 1);
@@ -557,12 +625,12 @@ private slots:
 
         // An old order gives nothing back: it goes.
         m_p.exec(QStringLiteral("UPDATE Sales SET Sal_DATE = '2023-12-01 10:00:00'"));
-        r = deleteOrder(*m_p.db, recent, orderstest::fixedMoment(), kRate);
+        r = deleteOrder(*m_p.db, shown(recent), orderstest::fixedMoment(), kRate);
         QCOMPARE(int(r.outcome), int(ChangeOutcome::Done));
         QCOMPARE(m_p.count(QStringLiteral("SELECT COUNT(*) FROM Sales")), 0);
         QCOMPARE(lineRows(QStringLiteral("F1")), QStringList());
 
-        QCOMPARE(int(deleteOrder(*m_p.db, recent, orderstest::fixedMoment(), kRate).outcome), int(ChangeOutcome::OrderGone));
+        QCOMPARE(int(deleteOrder(*m_p.db, shown(recent), orderstest::fixedMoment(), kRate).outcome), int(ChangeOutcome::OrderGone));
     }
 
     void theDateGoesToTheOrderAndItsLines()

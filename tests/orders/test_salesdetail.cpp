@@ -126,11 +126,7 @@ private slots:
         m_main = std::make_unique<MainStandIn>();
         m_main->start = QDate(2024, 3, 1);
         m_main->end = QDate(2024, 3, 5);
-        m_p.addStaff({QStringLiteral("李四"), QStringLiteral("张三")});
-        m_p.addProduct(kGas, QStringLiteral("YSP-35.5"), 120);
-        m_p.addProduct(kSmall, QStringLiteral("YSP-12"), 50);
-        m_p.addCustomer({QStringLiteral("00012"), QStringLiteral("王先生"), QStringLiteral("幸福路12号"),
-                         QStringLiteral("现金"), QString(), QVariant(), QString()});
+        m_p.addModifyOffice();
     }
     void cleanup()
     {

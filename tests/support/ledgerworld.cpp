@@ -263,6 +263,48 @@ QString Operations::saveOrder()
     return QStringLiteral("%1 for %2: %3").arg(saved.id).arg(c.no).arg(int(saved.outcome));
 }
 
+orders::ModifiedOrder modifyAsLoaded(const orders::OrderDetail& d, qint64 orderId)
+{
+    orders::ModifiedOrder o;
+    o.orderId = orderId;
+    o.customerName = d.customerName;
+    o.customerId = d.customerId;
+    o.number = d.number;
+    o.date = d.date;
+    o.total = d.total;
+    o.received = d.received;
+    o.remark = d.remark;
+    o.returned = d.returned;
+    o.tickets = d.tickets;
+    o.deliveryPerson = d.deliveryPerson;
+    o.safetyCheck = d.safetyCheck;
+    o.lines = d.lines;
+    o.asLoaded = d.asLoaded;
+    return o;
+}
+
+delivery::SalesReturn returnAsLoaded(const delivery::ReturnOrder& order, const QStringList& back, double pointsRate)
+{
+    delivery::SalesReturn r;
+    r.orderId = order.id;
+    r.orderNumber = order.number;
+    r.customerId = order.customerId;
+    r.asLoaded = order.asLoaded;
+    r.pointsRate = pointsRate;
+    QList<QPair<QString, QString>> amounts;
+    for (int i = 0; i < order.lines.size(); ++i) {
+        const delivery::ReturnLine& l = order.lines.at(i);
+        const QString quantity = back.value(i, QStringLiteral("0"));
+        amounts.append({l.price, quantity});
+        r.rows.append({l.line, l.product, l.description, l.price, quantity, QString()});
+    }
+    const delivery::ReturnAmounts computed = delivery::returnAmounts(amounts);
+    for (int i = 0; i < r.rows.size(); ++i)
+        r.rows[i].amount = computed.amounts.value(i);
+    r.total = computed.total;
+    return r;
+}
+
 QString Operations::modify()
 {
     const qint64 id = anyOrder(false);
@@ -273,18 +315,7 @@ QString Operations::modify()
         failure = QStringLiteral("order %1 not loaded").arg(id);
         return failure;
     }
-    orders::ModifiedOrder o;
-    o.orderId = id;
-    o.customerName = d->customerName;
-    o.customerId = d->customerId;
-    o.number = d->number;
-    o.date = d->date;
-    o.received = d->received;
-    o.remark = d->remark;
-    o.returned = d->returned;
-    o.tickets = d->tickets;
-    o.deliveryPerson = d->deliveryPerson;
-    o.lines = d->lines;
+    orders::ModifiedOrder o = modifyAsLoaded(*d, id);
     QString what;
     switch (below(6)) {
     case 0:
@@ -479,36 +510,23 @@ QString Operations::salesReturn()
     }
     if (found->outcome != delivery::LookupOutcome::Found || found->order.id != id)
         return QStringLiteral("%1 not found by its number").arg(id);
-    delivery::SalesReturn r;
-    r.orderId = id;
-    r.orderNumber = number;
-    r.customerId = found->order.customerId;
-    r.time = QStringLiteral("2024-03-10 09:00:00");
-    r.remark = QStringLiteral("漏气");
-    r.pointsRate = m_rate;
-    QList<QPair<QString, QString>> amounts;
-    for (const delivery::ReturnLine& l : found->order.lines) {
-        const QString back = text(below(int(l.num.toDouble()) + 1));
-        amounts.append({l.price, back});
-        r.rows.append({l.line, l.product, l.description, l.price, back, QString()});
-    }
+    QStringList back;
+    for (const delivery::ReturnLine& l : found->order.lines)
+        back.append(text(below(int(l.num.toDouble()) + 1)));
     // Now and then a quantity that must not get through: no whole unit, no
     // number, or more than the line holds.
     int bad = -1;
     bool tooMany = false;
-    if (!r.rows.isEmpty() && below(4) == 0) {
-        bad = below(int(r.rows.size()));
+    if (!back.isEmpty() && below(4) == 0) {
+        bad = below(int(back.size()));
         tooMany = below(5) == 0;
-        const QString typed = tooMany ? text(found->order.lines.at(bad).num.toDouble() + 1)
-                                      : pick(QStringList{QStringLiteral("0.4"), QStringLiteral("-1"),
-                                                         QStringLiteral("2.5"), QStringLiteral("x")});
-        amounts[bad].second = typed;
-        r.rows[bad].num = typed;
+        back[bad] = tooMany ? text(found->order.lines.at(bad).num.toDouble() + 1)
+                            : pick(QStringList{QStringLiteral("0.4"), QStringLiteral("-1"), QStringLiteral("2.5"),
+                                               QStringLiteral("x")});
     }
-    const delivery::ReturnAmounts computed = delivery::returnAmounts(amounts);
-    for (int i = 0; i < r.rows.size(); ++i)
-        r.rows[i].amount = computed.amounts.value(i);
-    r.total = computed.total;
+    delivery::SalesReturn r = returnAsLoaded(found->order, back, m_rate);
+    r.time = QStringLiteral("2024-03-10 09:00:00");
+    r.remark = QStringLiteral("漏气");
     const QStringList before = bad >= 0 ? returnTables(m_conn) : QStringList();
     const delivery::ReturnResult result = delivery::saveReturn(m_conn, r);
     if (result.outcome == delivery::ReturnOutcome::Failed)
@@ -540,7 +558,12 @@ QString Operations::remove()
     const qint64 id = anyOrder(false);
     if (!id)
         return QStringLiteral("nothing");
-    const orders::ChangeResult r = orders::deleteOrder(m_conn, id, now(), m_rate);
+    const db::Result<orders::OrderAsLoaded> shown = orders::readOrderAsLoaded(m_conn, id);
+    if (!shown) {
+        failure = shown.error().message;
+        return failure;
+    }
+    const orders::ChangeResult r = orders::deleteOrder(m_conn, *shown, now(), m_rate);
     if (r.outcome == orders::ChangeOutcome::Failed)
         failure = r.error.message;
     return QStringLiteral("%1: %2").arg(id).arg(int(r.outcome));

@@ -12,7 +12,9 @@
 // that every order's receivemoney says so; and a return of quantities that
 // are no whole units within the line must be refused with nothing written.
 #include "db/database.h"
+#include "delivery/salesreturn.h"
 #include "ledgercheck.h"
+#include "orders/orderchange.h"
 #include "tickets/topups.h"
 
 #include <QDateTime>
@@ -27,6 +29,15 @@ namespace ledgerworld {
 // Writes the customers, products, suppliers and a delivery person, each
 // balance with an opening value of its own.
 void populate(db::Database& conn);
+
+// What the windows send for an order as they loaded it. The modify-order
+// window's content unchanged, without the empty line under the lines:
+orders::ModifiedOrder modifyAsLoaded(const orders::OrderDetail& d, qint64 orderId);
+// A sales return of the quantities `back` on the rows in turn (the texts
+// as typed; a row past the list returns nothing), with the amounts and the
+// total the window works out; the time and the remark are the caller's.
+delivery::SalesReturn returnAsLoaded(const delivery::ReturnOrder& order, const QStringList& back,
+                                     double pointsRate);
 
 struct Customer {
     qint64 id = 0;

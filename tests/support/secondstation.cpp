@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcessEnvironment>
 #include <QThread>
 #include <QUuid>
@@ -20,6 +21,7 @@ namespace testenv {
 namespace {
 
 constexpr const char* kSwitch = "--second-station";
+constexpr const char* kTaskSwitch = "--second-station-task";
 constexpr const char* kKeyVariable = "KELN_SECOND_STATION_KEY";
 constexpr int kWaitMs = 20000;
 // A Writer's pause between two saves.
@@ -192,10 +194,48 @@ int station(const QString& role, const QString& file, const QString& stopFile)
     return 0;
 }
 
+QHash<QString, StationTask>& tasks()
+{
+    static QHash<QString, StationTask> known;
+    return known;
+}
+
+// The task once; its answer is the last line written.
+int runTaskOnce(const QString& name, const QString& file, const QStringList& arguments)
+{
+    const StationTask task = tasks().value(name);
+    if (!task) {
+        std::fprintf(stderr, "second station: no task %s\n", qPrintable(name));
+        return 2;
+    }
+    db::Database conn;
+    if (db::Status s = conn.open(file, qEnvironmentVariable(kKeyVariable)); !s) {
+        std::fprintf(stderr, "second station: %s\n", qPrintable(s.message()));
+        return 2;
+    }
+    const QString answer = task(conn, arguments);
+    conn.close();
+    std::printf("%s\n", answer.toUtf8().constData());
+    std::fflush(stdout);
+    return 0;
+}
+
 } // namespace
+
+bool addStationTask(const QString& name, StationTask task)
+{
+    tasks().insert(name, std::move(task));
+    return true;
+}
 
 int runAsSecondStation(int argc, char** argv)
 {
+    if (argc >= 4 && std::strcmp(argv[1], kTaskSwitch) == 0) {
+        QStringList arguments;
+        for (int i = 4; i < argc; ++i)
+            arguments.append(QString::fromUtf8(argv[i]));
+        return runTaskOnce(QString::fromUtf8(argv[2]), QFile::decodeName(argv[3]), arguments);
+    }
     if (argc != 5 || std::strcmp(argv[1], kSwitch) != 0)
         return -1;
     return station(QString::fromLocal8Bit(argv[2]), QFile::decodeName(argv[3]), QFile::decodeName(argv[4]));
@@ -240,6 +280,30 @@ bool SecondStation::start(Role role, const QString& file, const QString& key)
         return false;
     }
     return true;
+}
+
+std::optional<QString> SecondStation::runTask(const QString& name, const QString& file, const QString& key,
+                                              const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kKeyVariable), key);
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(QCoreApplication::applicationFilePath(),
+                  QStringList{QString::fromLatin1(kTaskSwitch), name, file} + arguments);
+    if (!process.waitForFinished(kWaitMs)) {
+        m_error = process.errorString();
+        process.kill();
+        process.waitForFinished(kWaitMs);
+        return std::nullopt;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        m_error = QString::fromLocal8Bit(process.readAllStandardError());
+        return std::nullopt;
+    }
+    const QList<QByteArray> lines = process.readAllStandardOutput().trimmed().split('\n');
+    return QString::fromUtf8(lines.last().trimmed());
 }
 
 int SecondStation::stop()

@@ -6,8 +6,24 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace db {
+class Database;
+}
 
 namespace testenv {
+
+// Work a test program has a second station do once on its own connection
+// to the data set: it gets the test's arguments and answers one line.
+using StationTask = std::function<QString(db::Database& conn, const QStringList& arguments)>;
+
+// Makes a task known by name to the second stations this program starts.
+// Call it while the program starts up (from a static initialiser of the
+// test program), so that the program started as the station knows it too;
+// returns true for that initialiser.
+bool addStationTask(const QString& name, StationTask task);
 
 class SecondStation {
 public:
@@ -31,6 +47,11 @@ public:
     // until it has written once (Writer, Bursts) or holds the lock (Holder).
     // False, with the reason in error(), when it did not get there.
     bool start(Role role, const QString& file, const QString& key);
+    // Has a station do the task once on the data set `file` keyed with
+    // `key`, and waits until it has ended: the task's answer, or none, with
+    // the reason in error(), when it did not run to its end.
+    std::optional<QString> runTask(const QString& name, const QString& file, const QString& key,
+                                   const QStringList& arguments = {});
     // Lets the station finish its transaction and end; the number of write
     // transactions it committed, or -1 when it failed. An order station
     // counts the orders it was told were saved.
@@ -47,8 +68,9 @@ private:
     QStringList m_failures;
 };
 
-// Runs the role when this program was started as a second station and
-// returns its exit code; -1 when it was started as a test program.
+// Runs the role or the task when this program was started as a second
+// station and returns its exit code; -1 when it was started as a test
+// program.
 int runAsSecondStation(int argc, char** argv);
 
 } // namespace testenv

@@ -21,6 +21,21 @@ bool writeBytes(const QString& file, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
+QStringList rowTexts(db::Database& conn, const QString& sql, const QVariantList& params)
+{
+    QStringList out;
+    auto rows = conn.query(sql, params);
+    if (!rows)
+        qFatal("%s", qPrintable(rows.error().message));
+    for (const db::Row& r : *rows) {
+        QStringList cells;
+        for (const QVariant& v : r.values())
+            cells.append(v.isNull() ? QStringLiteral("<null>") : v.toString());
+        out.append(cells.join(QLatin1Char('|')));
+    }
+    return out;
+}
+
 ProgramFolder::ProgramFolder(bool withDataSets)
 {
     m_hadHome = qEnvironmentVariableIsSet("KELN_HOME");

@@ -5,7 +5,9 @@
 #include "db/database.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QVariantList>
 #include <memory>
 
 namespace testenv {
@@ -16,6 +18,10 @@ inline constexpr const char* kTestPassword = "test-key;with 'quote'";
 QByteArray readBytes(const QString& file);
 // Writes the file anew; false when it could not be written whole.
 bool writeBytes(const QString& file, const QByteArray& bytes);
+
+// Every row of a select, its cells joined by "|" ("<null>" for no value);
+// a select that fails ends the test program.
+QStringList rowTexts(db::Database& conn, const QString& sql, const QVariantList& params = {});
 
 class ProgramFolder {
 public:
