@@ -180,6 +180,14 @@ void setClosingStepHook(std::function<void(QStringView)> hook)
 
 db::Result<std::optional<OpenOrder>> readOrderToClose(db::Database& conn, qint64 orderId)
 {
+    // What the window shows and what its save compares are read at one
+    // moment; nothing is written, so the transaction ends without a commit.
+    db::Transaction oneMoment(conn);
+    if (!oneMoment.ok())
+        return oneMoment.status().error();
+    db::Result<orders::OrderAsLoaded> asLoaded = orders::readOrderAsLoaded(conn, orderId);
+    if (!asLoaded)
+        return asLoaded.error();
     db::Result<std::optional<db::Row>> found = conn.queryOne(
         QStringLiteral("SELECT a.Sal_ID, a.Sal_NO, a.KH_NO, a.Sal_YWY, a.SP, a.TotalNum, a.indexflag, a.Odstate, "
                        "a.receivemoney, b.KH_SSTC, b.KH_SKFS FROM Sales a LEFT JOIN company b ON b.KH_ID = "
@@ -191,6 +199,7 @@ db::Result<std::optional<OpenOrder>> readOrderToClose(db::Database& conn, qint64
         return std::optional<OpenOrder>();
     const db::Row& row = **found;
     OpenOrder order;
+    order.asLoaded = *asLoaded;
     order.id = row.toInt(u"Sal_ID");
     order.number = row.text(u"Sal_NO");
     order.customerNo = row.text(u"KH_NO");
@@ -370,8 +379,16 @@ ClosingResult closeOrder(db::Database& conn, const Closing& c)
     if (order.toInt(u"Odstate", 0) == 2)
         return outcome(ClosingOutcome::AlreadyClosed);
 
+    // Another station's change since the window opened (a modify, a return,
+    // money received) would be written over with the window's figures.
+    db::Result<bool> unchanged = orders::isAsLoaded(conn, c.asLoaded);
+    if (!unchanged)
+        return failed(unchanged.error());
+    if (!*unchanged || c.asLoaded.id != c.orderId)
+        return outcome(ClosingOutcome::OrderChanged);
+
     // Each window row writes the line it was opened on, so that stock moves
-    // once per row; lines changed since then stop the closing.
+    // once per row.
     db::Result<QList<db::Row>> stored = conn.query(
         QStringLiteral("SELECT rowid AS line, productname, num FROM SalesMX WHERE indexflag = ?"),
         {order.value(u"indexflag")});

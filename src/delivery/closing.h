@@ -6,6 +6,7 @@
 // order is one transaction: the order, its lines, the stock and the
 // customer's balances are written together or not at all.
 #include "db/database.h"
+#include "orders/orderasloaded.h"
 
 #include <QList>
 #include <QString>
@@ -48,6 +49,7 @@ struct OpenOrder {
     QString tickets;          // tickets still to collect: TotalNum - SP for a gas-ticket customer, else "0"
     double received = 0;      // receivemoney: what was already taken for the order, at entry or since
     QList<OpenLine> lines;    // lines whose product still exists, in stored order
+    orders::OrderAsLoaded asLoaded;  // the order as read at the same moment
 };
 
 // The order with its customer and its lines; none when no order has this key.
@@ -114,6 +116,9 @@ struct Closing {
     QString deliveryPerson;
     QList<ClosingRow> rows;
     double pointsRate = 0;
+    // The order as the window opened it: a closing of an order another
+    // station has changed since would write the window's old figures.
+    orders::OrderAsLoaded asLoaded;
 };
 
 // The first entry the closing cannot use, as the message the operator
@@ -126,7 +131,7 @@ enum class ClosingOutcome {
     Refused,        // an entry is no number: `message`
     NoOrder,        // no order has the key
     AlreadyClosed,  // the order was closed meanwhile
-    OrderChanged,   // the order's lines are no longer those the window shows
+    OrderChanged,   // the order is no longer the one the window opened
     Failed,         // the database refused: `error`; nothing was written
 };
 

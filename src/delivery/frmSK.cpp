@@ -239,6 +239,7 @@ void frmSK::Form_Load()
         setWindowTitle(delivery::closeWindowCaption(*order));
         sp->setText(order->tickets);
         m_received = order->received;
+        m_asLoaded = order->asLoaded;
         Sal_SKFS->setCurrentIndex(Sal_SKFS->findText(order->customerMethod));
     }
     if (db::Result<QStringList> staff = delivery::staffNames(conn))
@@ -343,6 +344,7 @@ void frmSK::command1_Click()
     closing.method = Sal_SKFS->currentText();
     closing.deliveryPerson = Sal_YWY->currentText();
     closing.pointsRate = app::shared().PointsRate;
+    closing.asLoaded = m_asLoaded;
     const int rows = std::min(int(m_lines.size()), SelIndex->text().toInt());
     for (int i = 0; i < rows; ++i) {
         closing.rows.append({m_lines[i].line, m_lines[i].productname, m_lines[i].num, product[i]->text(),

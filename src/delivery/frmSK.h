@@ -3,6 +3,8 @@
 // on each line, the empties and tickets brought back, the money received
 // and the deposit taken; saving settles the order, moves stock and the
 // customer's balances.
+#include "orders/orderasloaded.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -69,6 +71,7 @@ private:
     };
     QList<LoadedLine> m_lines;  // the order line behind each row, as opened
     double m_received = 0;      // what the order already received when opened
+    orders::OrderAsLoaded m_asLoaded;  // the order as opened, for the save's check
     QString m_proposed;         // the amount the window last put into SK
     QWidget* m_lineArea = nullptr;
     QScrollArea* m_scroll = nullptr;

@@ -218,6 +218,7 @@ inline delivery::Closing closingAsOpened(db::Database& conn, qint64 orderId)
         qFatal("order %lld cannot be read", orderId);
     const delivery::OpenOrder& order = **read;
     c.orderId = orderId;
+    c.asLoaded = order.asLoaded;
     c.method = order.customerMethod;
     c.deliveryPerson = order.deliveryPerson;
     c.sp = c.SYJ = c.YTS = c.SK = QStringLiteral("0");

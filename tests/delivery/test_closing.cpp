@@ -305,16 +305,42 @@ private slots:
         QCOMPARE(m_p.snapshot(), after);
     }
 
+    // Whatever another station did to the order since the window opened,
+    // the window's figures are not written over it; printing and
+    // dispatching it meanwhile change nothing the closing writes back.
+    void anOrderChangedOrGoneSinceOpeningIsNotClosed_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("quantity of a line") << "UPDATE SalesMX SET num = 3, unitprice = 300" << true;
+        QTest::newRow("price of a line") << "UPDATE SalesMX SET price = 90, unitprice = 180" << true;
+        QTest::newRow("money received") << "UPDATE Sales SET receivemoney = 50" << true;
+        QTest::newRow("order total") << "UPDATE Sales SET totlemoney = 190" << true;
+        QTest::newRow("payment method") << "UPDATE Sales SET Sal_SKFS = '月结'" << true;
+        QTest::newRow("a line added")
+            << "INSERT INTO SalesMX (productname, price, num, unitprice, indexflag, KH_NO) "
+               "VALUES ('15KG液化气', 100, 1, 100, 'IFSH1', '0001')"
+            << true;
+        QTest::newRow("printed and dispatched")
+            << "UPDATE Sales SET Odstate = 1, PrintTime = '2024-03-05 10:00:00', Sal_YWY = '小李'" << false;
+    }
+
     void anOrderChangedOrGoneSinceOpeningIsNotClosed()
     {
+        QFETCH(QString, change);
+        QFETCH(bool, refused);
         const qint64 id = m_p.addOrder(QStringLiteral("SH1"), QStringLiteral("0001"), QStringLiteral("现金"),
-                                       {{kGas, 100, 2}});
+                                       {{kGas, 100, 2}}, {{QStringLiteral("Odstate"), 0}});
         delivery::Closing c = opened(id);
         c.SK = QStringLiteral("200");
-        // Another station changed the quantity of the line meanwhile.
-        m_p.exec(QStringLiteral("UPDATE SalesMX SET num = 3, unitprice = 300"));
+        m_p.exec(change);
         QStringList before = m_p.snapshot();
-        QCOMPARE(int(delivery::closeOrder(*m_p.db, c).outcome), int(delivery::ClosingOutcome::OrderChanged));
+        const delivery::ClosingOutcome outcome = delivery::closeOrder(*m_p.db, c).outcome;
+        if (!refused) {
+            QCOMPARE(int(outcome), int(delivery::ClosingOutcome::Closed));
+            return;
+        }
+        QCOMPARE(int(outcome), int(delivery::ClosingOutcome::OrderChanged));
         QCOMPARE(m_p.snapshot(), before);
 
         m_p.exec(QStringLiteral("DELETE FROM Sales"));

@@ -1,12 +1,14 @@
 // Two workstations on one order: another station, a process of its own on
 // the same work set, modifies, returns or closes the order between the
 // loading of a window here and its save. The modify-order window's modify
-// and delete and the sales-return window's save then write nothing, say so,
+// and delete, the sales-return window's save and the close-order window's
+// save then write nothing, say so,
 // and leave the work set exactly as the other station left it; the date
 // change, which writes only the date typed, still goes through.
 #include "app/lists.h"
 #include "delivery/backstore.h"
 #include "delivery/closing.h"
+#include "delivery/frmSK.h"
 #include "delivery/salesreturn.h"
 #include "ledgerworld.h"
 #include "mainstandin.h"
@@ -34,6 +36,7 @@ const QString kNumber = QStringLiteral("SH240301-0001");
 constexpr double kRate = 1;
 
 const QString kModifyRefused = QStringLiteral("此订单已被其他工作站修改，请关闭窗口后重新打开此订单");
+const QString kCloseRefused = QStringLiteral("此订单已被修改，请关闭回单窗口后重新回单");
 const QString kReturnRefused = QStringLiteral("此订单已被其他工作站修改，请在单号栏重新回车调出此订单后再退货");
 
 QString told(bool done, int outcome)
@@ -63,6 +66,20 @@ QString told(bool done, int outcome)
     return told(r.outcome == orders::ChangeOutcome::Done, int(r.outcome));
 });
 
+// Money received typed in, nothing else changed.
+[[maybe_unused]] const bool kReceiveTask = testenv::addStationTask(QStringLiteral("receive"), [](db::Database& conn, const QStringList& args) {
+    const qint64 id = args.value(0).toLongLong();
+    const db::Result<orders::OrderDetail> d = orders::loadOrderDetail(conn, id);
+    if (!d || !d->found)
+        return QStringLiteral("not loaded");
+    orders::ModifiedOrder o = ledgerworld::modifyAsLoaded(*d, id);
+    if (o.returned.isNull())
+        o.returned = orders::returnedEmpties(o.lines);
+    o.received = QStringLiteral("100");
+    const orders::ChangeResult r = orders::modifyOrder(conn, o, kRate);
+    return told(r.outcome == orders::ChangeOutcome::Done, int(r.outcome));
+});
+
 // One unit of the first line back.
 [[maybe_unused]] const bool kReturnTask = testenv::addStationTask(QStringLiteral("return"), [](db::Database& conn, const QStringList& args) {
     const db::Result<delivery::ReturnLookup> found = delivery::lookupReturnOrder(conn, args.value(0));
@@ -84,6 +101,7 @@ QString told(bool done, int outcome)
     const delivery::OpenOrder& order = **read;
     delivery::Closing c;
     c.orderId = id;
+    c.asLoaded = order.asLoaded;
     c.method = order.customerMethod;
     c.deliveryPerson = order.deliveryPerson;
     c.sp = c.SYJ = c.YTS = QStringLiteral("0");
@@ -310,6 +328,33 @@ private slots:
         // is the second line, priced as stored.
         QCOMPARE(m_p.count(QStringLiteral("SELECT count(*) FROM SalesMX WHERE productname = ?"), {kGas}), 0);
         QCOMPARE(m_p.scalar(QStringLiteral("SELECT totlemoney FROM Sales")).toDouble(), 50.0);
+    }
+
+    // The close window's figures (the amount it proposed, the lines' prices)
+    // were read before the other station's change and are not written over
+    // it, even when the lines' products and quantities stayed.
+    void theCloseWindowWritesNothingOverAnotherStationsChange_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::newRow("close after money received") << "receive";
+        QTest::newRow("close after a modify") << "modify";
+        QTest::newRow("close after a return") << "return";
+    }
+    void theCloseWindowWritesNothingOverAnotherStationsChange()
+    {
+        QFETCH(QString, other);
+        const qint64 id = openOrder();
+        m_main->ticked = {{id, kNumber, QStringLiteral("00012"), QString()}};
+        frmSK* w = app::forms::show<frmSK>();
+        QCOMPARE(w->SK->text(), QStringLiteral("270"));
+
+        otherStation(other, other == QLatin1String("return") ? kNumber : QString::number(id));
+        const QStringList leftByTheOther = workSet();
+
+        click(w->command1);
+        QCOMPARE(orderstest::prompts(), QStringList{kCloseRefused});
+        QCOMPARE(workSet(), leftByTheOther);
+        QCOMPARE(m_p.scalar(QStringLiteral("SELECT Odstate FROM Sales")).toInt(), 1);
     }
 };
 

@@ -410,6 +410,7 @@ QString Operations::close()
     const delivery::OpenOrder& order = **read;
     delivery::Closing c;
     c.orderId = id;
+    c.asLoaded = order.asLoaded;
     c.method = below(5) == 0 ? pick(kMethods) : order.customerMethod;
     c.deliveryPerson = kPerson;
     c.pointsRate = m_rate;
