@@ -242,7 +242,7 @@ void backstore::command1_Click()
         MsgBox(delivery::returnChangedText(), vbExclamation);
         return;
     case delivery::ReturnOutcome::TooMany:
-        MsgBox(delivery::returnTooManyText(result.product));
+        MsgBox(delivery::returnTooManyText(result.row, result.product));
         return;
     case delivery::ReturnOutcome::Failed:
         goods::tellFailure(QStringLiteral("退货未能保存，没有写入任何内容。"), result.error);

@@ -81,9 +81,9 @@ QString returnChangedText()
     return QStringLiteral("此订单已被其他工作站修改，请在单号栏重新回车调出此订单后再退货");
 }
 
-QString returnTooManyText(const QString& product)
+QString returnTooManyText(int row, const QString& product)
 {
-    return QStringLiteral("%1 的退货数量超过了订单数量，请重新输入。").arg(product);
+    return QStringLiteral("第%1行 %2 的退货数量超过了订单数量，请重新输入。").arg(row).arg(product);
 }
 
 QString returnBadQuantityText(int row)
@@ -238,7 +238,8 @@ ReturnResult saveReturn(db::Database& conn, const SalesReturn& r)
         return failed(s.error());
 
     double returned = 0;
-    for (const ReturnRow& row : r.rows) {
+    for (int i = 0; i < r.rows.size(); ++i) {
+        const ReturnRow& row = r.rows[i];
         const std::optional<double> quantity = returnQuantity(row.num);
         if (!quantity || platform::roundHalfEven(*quantity, 0) <= 0)
             continue;
@@ -269,6 +270,7 @@ ReturnResult saveReturn(db::Database& conn, const SalesReturn& r)
         if (platform::roundHalfEven(left, 4) < 0) {
             ReturnResult tooMany = outcome(ReturnOutcome::TooMany);
             tooMany.product = row.product;
+            tooMany.row = i + 1;
             return tooMany;
         }
         if (isZero(left)) {

@@ -92,7 +92,7 @@ struct ReturnResult {
     ReturnOutcome outcome = ReturnOutcome::Failed;
     bool orderRemoved = false;
     QString product;  // TooMany: the row that returns more than its line holds
-    int row = 0;      // BadQuantity: the row, counted from 1
+    int row = 0;      // BadQuantity, TooMany: the row, counted from 1
     db::Error error;
 };
 
@@ -120,7 +120,7 @@ QString returnBadTotalText();
 QString returnNoCustomerText();
 QString returnSavedText();
 QString returnChangedText();
-QString returnTooManyText(const QString& product);
+QString returnTooManyText(int row, const QString& product);
 QString returnBadQuantityText(int row);
 
 } // namespace delivery

@@ -307,7 +307,7 @@ private slots:
         backstore* w = lookUp(QStringLiteral("SH240305-0013"));
         setQuantities(w, {QStringLiteral("1"), QStringLiteral("2")});
         save(w);
-        QCOMPARE(deliverytest::prompts(), QStringList{"灶具 的退货数量超过了订单数量，请重新输入。"});
+        QCOMPARE(deliverytest::prompts(), QStringList{"第2行 灶具 的退货数量超过了订单数量，请重新输入。"});
         QCOMPARE(m_p.snapshot(), before);
         QVERIFY(returns().isEmpty());
         QVERIFY(returnLines().isEmpty());
