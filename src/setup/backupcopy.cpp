@@ -32,8 +32,10 @@ db::Status backupWorkSet(const mainwin::ExitBackupFiles& files, const QString& p
 }
 
 db::Status restoreWorkSet(const mainwin::ExitBackupFiles& files, const QString& password,
-                          const RestoreProgress& progress)
+                          const RestoreProgress& progress, QString* keptAs)
 {
+    if (keptAs)
+        keptAs->clear();
     auto passed = [&progress](int step) {
         if (progress)
             progress(step);
@@ -60,8 +62,11 @@ db::Status restoreWorkSet(const mainwin::ExitBackupFiles& files, const QString& 
         return db::fileError(db::isBusy(s.error()) ? busyText(files.workSet) : s.message());
     passed(3);
 
-    if (db::Status s = db::replaceWithCopy(files.backup, files.workSet, true); !s)
+    QString kept;
+    if (db::Status s = db::replaceKeepingOld(files.backup, files.workSet, &kept); !s)
         return s;
+    if (keptAs)
+        *keptAs = kept;
     passed(4);
     return {};
 }

@@ -24,11 +24,13 @@ db::Status backupWorkSet(const mainwin::ExitBackupFiles& files, const QString& p
 inline constexpr int kRestoreSteps = 4;
 using RestoreProgress = std::function<void(int stepsDone)>;
 
-// Puts the backup copy in place of the work set. Refused, with the work set
+// Puts the backup copy in place of the work set, keeping the work set it
+// replaces beside it under a name that says when (`keptAs`; empty when
+// there was none, see db::replaceKeepingOld). Refused, with the work set
 // untouched, when the copy is missing or empty, does not open with the
 // password, lacks the system's tables or fails the check, or while another
 // station or program has the work set open.
 db::Status restoreWorkSet(const mainwin::ExitBackupFiles& files, const QString& password,
-                          const RestoreProgress& progress = {});
+                          const RestoreProgress& progress = {}, QString* keptAs = nullptr);
 
 } // namespace setup

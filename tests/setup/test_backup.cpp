@@ -60,6 +60,15 @@ class BackupWindowTest : public QObject {
     QList<int> progress;
 
     QString bak() { return home->file(QStringLiteral("bak/keln.kld")); }
+    // The work sets that restores kept.
+    QStringList keptFiles()
+    {
+        const QDir data(home->file(QStringLiteral("zelmo")));
+        QStringList files;
+        for (const QString& name : data.entryList({QStringLiteral("keln.*.replaced.kld")}, QDir::Files))
+            files.append(data.filePath(name));
+        return files;
+    }
     // The temporary files left in the program folder.
     QStringList tempFiles() { return QDir(home->path()).entryList({QStringLiteral("Tmp*")}, QDir::Files); }
 
@@ -129,7 +138,9 @@ private slots:
         w->command3->click();
         QCOMPARE(platform::MsgBoxHook::shown().at(platform::MsgBoxHook::count() - 2).prompt, kRestoreQuestion);
         QCOMPARE(platform::MsgBoxHook::shown().at(platform::MsgBoxHook::count() - 2).style, int(platform::vbOKCancel));
-        QCOMPARE(last().prompt, QStringLiteral("数据库恢复成功完成!"));
+        // Followed by where the work set it replaced was kept.
+        QVERIFY2(last().prompt.startsWith(QStringLiteral("数据库恢复成功完成!\n恢复前的数据库已另存为 ")),
+                 qPrintable(last().prompt));
         QCOMPARE(w->ProgressBar2->maximum(), 6);
         QCOMPARE(progress, (QList<int>{1, 2, 3, 4, 5, 6, 0}));
         QVERIFY(w->ProgressBar2->isVisible());
@@ -290,10 +301,45 @@ private slots:
         frmbackup* w = openWindow();
         addCustomer(QStringLiteral("A"));
         backUp(w);
-        QVERIFY(writeBytes(home->workSet(), QByteArray(8192, 'x')));
+        const QByteArray damaged(8192, 'x');
+        QVERIFY(writeBytes(home->workSet(), damaged));
         w->command3->click();
-        QCOMPARE(last().prompt, QStringLiteral("数据库恢复成功完成!"));
+        QVERIFY2(last().prompt.startsWith(QStringLiteral("数据库恢复成功完成!")), qPrintable(last().prompt));
         QCOMPARE(customers(home->workSet()), QStringLiteral("A"));
+        // What it replaced is still there to look into.
+        const QStringList kept = keptFiles();
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(readBytes(kept.first()), damaged);
+    }
+
+    // Each restore keeps the work set it replaces beside it, under a name
+    // that says when, and names it; two in a row keep both.
+    void restoresKeepWhatTheyReplace()
+    {
+        frmbackup* w = openWindow();
+        backUp(w);
+        QStringList kept;
+        QList<QByteArray> replaced;
+        for (const QString& number : {QStringLiteral("B"), QStringLiteral("C")}) {
+            addCustomer(number);
+            replaced.append(readBytes(home->workSet()));
+            w->command3->click();
+            QStringList added = keptFiles();
+            for (const QString& earlier : kept)
+                added.removeOne(earlier);
+            QCOMPARE(added.size(), 1);
+            kept.append(added.first());
+            QCOMPARE(last().prompt, QStringLiteral("数据库恢复成功完成!\n恢复前的数据库已另存为 %1")
+                                        .arg(QDir::toNativeSeparators(kept.last())));
+            QCOMPARE(QFileInfo(kept.last()).absolutePath(), QFileInfo(home->workSet()).absolutePath());
+            QVERIFY2(QFileInfo(kept.last()).fileName().startsWith(
+                         QStringLiteral("keln.") + QDate::currentDate().toString(u"yyyyMMdd")),
+                     qPrintable(kept.last()));
+            QCOMPARE(readBytes(home->workSet()), readBytes(bak()));
+        }
+        QCOMPARE(readBytes(kept[0]), replaced[0]);
+        QCOMPARE(readBytes(kept[1]), replaced[1]);
+        QCOMPARE(customers(kept[1]), QStringLiteral("C"));
     }
 };
 
