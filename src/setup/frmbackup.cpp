@@ -82,6 +82,8 @@ void frmbackup::command3_Click()
     ProgressBar2->setValue(kConnectionReleased);
     const QString folder = programFolder();
     QString kept;
+    // The log-in's own hold on the work set is lent to the restore, which
+    // would otherwise find the work set in use by this very program.
     const db::Status restored = setup::restoreWorkSet(
         mainwin::exitBackupFiles(folder), databasePassword(folder),
         [this](int stepsDone) {
@@ -90,7 +92,7 @@ void frmbackup::command3_Click()
             ProgressBar2->setValue(kConnectionReleased + stepsDone);
             ProgressBar2->repaint();
         },
-        &kept);
+        &kept, &app::shared().SessionHold);
     if (restored)
         ProgressBar2->setValue(kRestoreDone);
     ProgressBar2->setValue(ProgressBar2->minimum());

@@ -3,8 +3,10 @@
 // no other station is using the work set.
 #include "../app/apptest.h"
 #include "app/forms.h"
+#include "app/login.h"
 #include "app/module1.h"
 #include "db/database.h"
+#include "db/filelocks.h"
 #include "db/schema.h"
 #include "db/writer.h"
 #include "mainstandin.h"
@@ -340,6 +342,52 @@ private slots:
         QCOMPARE(readBytes(kept[0]), replaced[0]);
         QCOMPARE(readBytes(kept[1]), replaced[1]);
         QCOMPARE(customers(kept[1]), QStringLiteral("C"));
+    }
+
+    void ownLogInLendsItsHoldToTheRestore_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("restored") << "sound" << "数据库恢复成功完成!";
+        QTest::newRow("copy refused") << "damaged" << "备份文件不能使用";
+        QTest::newRow("another station has it open") << "station" << "正被其他工作站或程序使用";
+    }
+
+    // The program's own log-in holds the work set; its restore is not shut
+    // out by it, and whatever the restore's end the work set is held again
+    // as before: shared with other stations, closed to another program's
+    // compaction or restore.
+    void ownLogInLendsItsHoldToTheRestore()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, told);
+        QCOMPARE(app::login::logIn(app::shared(), false, QStringLiteral("system"), QString(), home->path()),
+                 app::login::Outcome::LoggedIn);
+        frmbackup* w = openWindow();
+        backUp(w);
+        addCustomer(QStringLiteral("B"));
+        if (what == QLatin1String("damaged")) {
+            QByteArray bytes = readBytes(bak());
+            bytes.replace(4096, 4096, QByteArray(4096, '\x5a'));
+            QVERIFY(writeBytes(bak(), bytes));
+        }
+        std::unique_ptr<db::Database> station;
+        if (what == QLatin1String("station")) {
+            station = home->open();
+            db::Database::setOpenBusyTimeout(200);
+        }
+        w->command3->click();
+        QVERIFY2(last().prompt.contains(told), qPrintable(last().prompt));
+        station.reset();
+        QCOMPARE(customers(home->workSet()), what == QLatin1String("sound") ? QString() : QStringLiteral("B"));
+
+        db::UseLock other;
+        QVERIFY(db::isBusy(other.acquire(home->workSet(), db::UseLock::Kind::Exclusive, 0).error()));
+        db::Database reading;
+        QVERIFY(reading.open(home->workSet(), testKey()));
+        reading.close();
+        app::EndSession();
+        QVERIFY(other.acquire(home->workSet(), db::UseLock::Kind::Exclusive, 0));
     }
 };
 
