@@ -307,6 +307,18 @@ Outcome logIn(Module1& vars, bool practiceSet, const QString& name, const QStrin
     if (!platform::verifyPassword(stored, typedPassword))
         return Outcome::WrongPassword;
 
+    // The operator is in: the data set counts as open at this station from
+    // now on, taken up while this connection still holds it, so that no
+    // compaction or restore slips in before the main window opens it.
+    db::UseLock session;
+    if (db::Status s = session.acquire(db::parseConnStr(vars.ConnStr).dataSource, db::UseLock::Kind::Shared,
+                                       db::Database::openBusyTimeout());
+        !s) {
+        *problem = problemOf(vars.ConnStr, s.error());
+        return Outcome::CannotOpen;
+    }
+    vars.SessionHold = std::move(session);
+
     vars.UserName = user.text(u"user_name");
     vars.UserRights = BuildRights(user);
     static const std::pair<const char16_t*, qint16 UserLayoutVars::*> twips[] = {

@@ -70,9 +70,11 @@ StartupResult startUp(Module1& vars, const QString& programFolder, const QDate& 
 
 enum class Outcome { LoggedIn, EmptyName, NoSuchUser, WrongPassword, CannotOpen };
 // Checks the operator on the chosen set and, when he gets in, fills the
-// shared variables. A failed attempt may already have set ConnStr,
-// CustomerPictureFolder and OutsideLinePrefix. CannotOpen: the data set
-// could not be opened or read (why in `problem`); nothing was written.
+// shared variables and holds the data set in ConnStr for the session
+// (SessionHold, letting go of one held before). A failed attempt may already
+// have set ConnStr, CustomerPictureFolder and OutsideLinePrefix, and keeps
+// the hold it found. CannotOpen: the data set could not be opened or read
+// (why in `problem`); nothing was written.
 Outcome logIn(Module1& vars, bool practiceSet, const QString& name, const QString& password,
               const QString& programFolder, std::optional<OpenProblem>* problem = nullptr);
 

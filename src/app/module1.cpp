@@ -73,6 +73,11 @@ void CloseConn()
     m.Conn.reset();
 }
 
+void EndSession()
+{
+    shared().SessionHold.release();
+}
+
 void SetDateFormats()
 {
     using platform::DateFormatItem;

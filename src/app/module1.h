@@ -50,6 +50,11 @@ struct Module1 {
     qint16 PopupCascadeIndex = 0;
     QString CustomerPictureFolder;
     qintptr OldWndProc = 0;
+    // The log-in's shared hold on the data set it logged in to (see
+    // db/filelocks.h): the windows open and close their connections action
+    // by action, and in between no compaction or restore may put another
+    // file under them. Held until the program ends or logs in elsewhere.
+    db::UseLock SessionHold;
 };
 
 // The one set of shared variables of this program.
@@ -69,6 +74,9 @@ void resetShared();
 QString connectionProblemText(const db::Error& error, const QString& file);
 // Closes and empties Conn.
 void CloseConn();
+// Lets the logged-in data set go, for the program is ending (or handing the
+// data set to the maintenance tool).
+void EndSession();
 // Opens a connection of the caller's own on a connection string, as the
 // handlers that leave Conn alone do. Null when the open failed.
 db::DatabasePtr openConnection(const QString& connStr, db::Status* status = nullptr);

@@ -4,8 +4,10 @@
 #include "db/filelocks.h"
 #include "db/schema.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <functional>
@@ -140,15 +142,88 @@ Status copyToOpened(const Source& in, const QString& target, const std::function
     return copied;
 }
 
+// The name beside `target` that the file it replaces is kept under, saying
+// when: "keln.kld" replaced at 10:10:10 on 1 March 2025 is kept as
+// "keln.20250301-101010.replaced.kld", the next one in the same second as
+// "keln.20250301-101010-2.replaced.kld". The ending stays, so that a file
+// dialog for data sets offers it.
+QString keptName(const QString& target, const QString& when, int n)
+{
+    const QFileInfo file(target);
+    const QString ending = file.suffix();
+    QString name = ending.isEmpty() ? file.fileName() : file.completeBaseName();
+    name += QLatin1Char('.') + when;
+    if (n > 1)
+        name += QLatin1Char('-') + QString::number(n);
+    name += QStringLiteral(".replaced");
+    if (!ending.isEmpty())
+        name += QLatin1Char('.') + ending;
+    return file.dir().filePath(name);
+}
+
+// Gives the file at `target` a second name beside it, never one that is
+// taken, while it stays at `target`; where the disk knows no second names,
+// a complete copy is made under that name. `keptAs` stays empty when there
+// is no file at `target`.
+Status keepBeside(const QString& target, QString* keptAs)
+{
+    const QByteArray from = QFile::encodeName(target);
+    const QString when = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int n = 1; n < 1000; ++n) {
+        const QString name = keptName(target, when, n);
+        if (::link(from.constData(), QFile::encodeName(name).constData()) == 0) {
+            *keptAs = name;
+            return {};
+        }
+        const int error = errno;
+        if (error == EEXIST)
+            continue;
+        if (error == ENOENT && !QFileInfo::exists(target))
+            return {};
+        const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+        if (in < 0)
+            return readError(target, errno);
+        QString staged;
+        Status copied = copyToOpened(fileSource(in, target), name, [&] { return createFileBeside(name, &staged); });
+        ::close(in);
+        // The copy is named only once it is whole, and never over a file
+        // that took the name meanwhile.
+        if (copied && QFileInfo::exists(name))
+            copied = writeError(name, EEXIST);
+        if (copied && ::rename(QFile::encodeName(staged).constData(), QFile::encodeName(name).constData()) != 0)
+            copied = writeError(name, errno);
+        if (!copied) {
+            if (!staged.isEmpty())
+                QFile::remove(staged);
+            return copied;
+        }
+        *keptAs = name;
+        return {};
+    }
+    return fileError(QStringLiteral("在 %1 旁边找不到可用的文件名").arg(shown(target)));
+}
+
 // Puts a copy of `in` in place of `target` only once every byte of it is
-// written and flushed; see replaceWithCopy.
-Status replaceWith(const Source& in, const QString& target, bool databaseTarget)
+// written and flushed; see replaceWithCopy. With `keptAs`, the file that
+// stood there is kept beside it (see replaceKeepingOld).
+Status replaceWith(const Source& in, const QString& target, bool databaseTarget, QString* keptAs = nullptr)
 {
     QString staged;
     if (Status copied = copyToOpened(in, target, [&] { return createFileBeside(target, &staged); }); !copied) {
         if (!staged.isEmpty())
             QFile::remove(staged);
         return copied;
+    }
+    // The old file gets its second name before the new one takes its place:
+    // at every moment one of them stands at `target`, and the old one is
+    // never off the disk.
+    QString kept;
+    if (keptAs) {
+        keptAs->clear();
+        if (Status s = keepBeside(target, &kept); !s) {
+            QFile::remove(staged);
+            return fileError(QStringLiteral("无法保留被替换的文件 %1，文件未改动：%2").arg(shown(target), s.message()));
+        }
     }
     // A journal beside the target belongs to its old contents: it must never
     // be rolled into the new ones, nor be lost while the old contents stay.
@@ -168,10 +243,16 @@ Status replaceWith(const Source& in, const QString& target, bool databaseTarget)
         QFile::remove(staged);
         if (hadJournal)
             QFile::rename(setAside, journal);
+        if (!kept.isEmpty())
+            QFile::remove(kept);
         return writeError(target, error);
     }
-    if (hadJournal)
+    // A kept file takes its journal along: opened, it is rolled back to
+    // what it held when it was written last.
+    if (hadJournal && (kept.isEmpty() || !QFile::rename(setAside, journalOf(kept))))
         QFile::remove(setAside);
+    if (keptAs)
+        *keptAs = kept;
     return {};
 }
 
@@ -250,6 +331,16 @@ Status replaceWithCopy(const QString& source, const QString& target, bool databa
     if (in < 0)
         return readError(source, errno);
     Status s = replaceWith(fileSource(in, source), target, databaseTarget);
+    ::close(in);
+    return s;
+}
+
+Status replaceKeepingOld(const QString& source, const QString& target, QString* keptAs)
+{
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return readError(source, errno);
+    Status s = replaceWith(fileSource(in, source), target, true, keptAs);
     ::close(in);
     return s;
 }

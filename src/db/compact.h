@@ -29,6 +29,14 @@ Status exportCheckedCopy(Database& conn, const QString& target, const QString& k
 // failure leaves `target` as it was. For a database target a journal that
 // is still beside it belongs to its old contents and is dropped.
 Status replaceWithCopy(const QString& source, const QString& target, bool databaseTarget);
+// The same for a data set that the caller holds alone (a restore), keeping
+// the file it replaces: that file gets a name of its own beside the data set
+// that says when it was replaced ("keln.20250301-101010.replaced.kld", never
+// a name already taken), returned in `keptAs` (empty when no file stood
+// there), before the copy takes its place, so that whenever the process
+// stops the old file or the new one stands at `target` and the old one is
+// still on the disk. Its journal, if any, goes with it.
+Status replaceKeepingOld(const QString& source, const QString& target, QString* keptAs);
 // Copies the file of the open data set byte for byte, holding the engine's
 // read lock so that no other program commits halfway through: in place of
 // `target` once complete (as replaceWithCopy), or over the existing file

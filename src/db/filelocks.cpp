@@ -171,24 +171,51 @@ Status UseLock::acquire(const QString& dataFile, Kind kind, int waitMs)
         return Error{Error::Io, 0,
                      QStringLiteral("无法建立锁文件 %1：%2").arg(shown(lockFile), ioErrorText(error))};
     }
+    bool lockless = false;
+    if (Status s = lockWaiting(fd, kind, waitMs, lockFile, &lockless); !s || lockless) {
+        ::close(fd);
+        return s;
+    }
+    m_fd = fd;
+    m_kind = kind;
+    m_file = lockFile;
+    return {};
+}
+
+Status UseLock::change(Kind kind, int waitMs)
+{
+    if (m_fd < 0)
+        return Error{Error::NotOpen, 0, QStringLiteral("the data set is not held")};
+    if (kind == m_kind)
+        return {};
+    // A lock of the same open file is converted in place: a refused
+    // conversion leaves the one held before.
+    bool lockless = false;
+    Status s = lockWaiting(m_fd, kind, waitMs, m_file, &lockless);
+    if (s && lockless)
+        s = Error{Error::Io, 0, QStringLiteral("无法锁定 %1").arg(shown(m_file))};
+    if (s)
+        m_kind = kind;
+    return s;
+}
+
+Status UseLock::lockWaiting(int fd, Kind kind, int waitMs, const QString& lockFile, bool* lockless)
+{
+    const bool shared = kind == Kind::Shared;
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        if (lockRange(fd, shared ? F_RDLCK : F_WRLCK, 0, 0)) {
-            m_fd = fd;
-            m_kind = kind;
-            m_file = lockFile;
+        if (lockRange(fd, shared ? F_RDLCK : F_WRLCK, 0, 0))
             return {};
-        }
         const int error = errno;
         if (!heldElsewhere(error)) {
-            ::close(fd);
-            if (shared)
+            if (shared) {
+                *lockless = true;
                 return {};
+            }
             return Error{Error::Io, 0, QStringLiteral("无法锁定 %1：%2").arg(shown(lockFile), ioErrorText(error))};
         }
         if (waited.hasExpired(waitMs)) {
-            ::close(fd);
             const QString busy = shared ? QStringLiteral("数据库正在压缩或恢复，请稍后再试")
                                         : QStringLiteral("数据库正被其他工作站或程序使用");
             return Error{SQLITE_BUSY, SQLITE_BUSY, busy};
@@ -207,9 +234,14 @@ void UseLock::release()
     m_file.clear();
 }
 
+bool UseLock::holds(const QString& dataFile) const
+{
+    return m_fd >= 0 && m_file == lockFileOf(dataFile);
+}
+
 bool UseLock::holdsExclusive(const QString& dataFile) const
 {
-    return m_fd >= 0 && m_kind == Kind::Exclusive && m_file == lockFileOf(dataFile);
+    return holds(dataFile) && m_kind == Kind::Exclusive;
 }
 
 // ---- Temporary files of runs ------------------------------------------------

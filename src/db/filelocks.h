@@ -46,11 +46,23 @@ public:
     // Exclusive: tries for up to `waitMs` and reports the data set busy
     // while any other connection holds it; never goes on without the lock.
     Status acquire(const QString& dataFile, Kind kind, int waitMs);
+    // Changes the kind of the lock held without letting the data set go in
+    // between, so that no other program gets in: to Exclusive as acquire()
+    // takes it (refused while any other connection holds the data set; the
+    // shared lock then stays as it was), back to Shared at once.
+    Status change(Kind kind, int waitMs);
     void release();
+    // Whether this holds `dataFile`, in either kind.
+    bool holds(const QString& dataFile) const;
     // Whether this holds `dataFile` exclusively.
     bool holdsExclusive(const QString& dataFile) const;
 
 private:
+    // Locks the whole lock file open at `fd`, trying for up to `waitMs`.
+    // A shared lock that the file system refuses outright goes on without
+    // one (`lockless`), as acquire() describes.
+    static Status lockWaiting(int fd, Kind kind, int waitMs, const QString& lockFile, bool* lockless);
+
     int m_fd = -1;
     Kind m_kind = Kind::Shared;
     QString m_file;

@@ -88,9 +88,15 @@ void Form1::Command3_Click()
     if (CommonDialog1.FileName.isEmpty())
         return;
     const QString folder = platform::programFolder();
-    const db::Status s =
-        vostrel::backupTo(vostrel::workSetFile(folder), CommonDialog1.FileName, platform::databasePassword(folder));
-    tell(s ? QStringLiteral("数据库已成功备份") : s.message());
+    QString problem;
+    const db::Status s = vostrel::backupTo(vostrel::workSetFile(folder), CommonDialog1.FileName,
+                                           platform::databasePassword(folder), &problem);
+    if (!s)
+        tell(s.message());
+    else if (!problem.isEmpty())
+        tell(QStringLiteral("数据库已备份，但数据库已损坏或不能使用，备份的是它现在的样子：\n%1").arg(problem));
+    else
+        tell(QStringLiteral("数据库已成功备份"));
 }
 
 void Form1::Command4_Click()
@@ -100,9 +106,17 @@ void Form1::Command4_Click()
     if (CommonDialog1.FileName.isEmpty())
         return;
     const QString folder = platform::programFolder();
-    const db::Status s =
-        vostrel::restoreFrom(CommonDialog1.FileName, vostrel::workSetFile(folder), platform::databasePassword(folder));
-    tell(s ? QStringLiteral("数据库已成功恢复") : s.message());
+    QString kept;
+    const db::Status s = vostrel::restoreFrom(CommonDialog1.FileName, vostrel::workSetFile(folder),
+                                              platform::databasePassword(folder), &kept);
+    if (!s) {
+        tell(s.message());
+        return;
+    }
+    QString done = QStringLiteral("数据库已成功恢复");
+    if (!kept.isEmpty())
+        done += QStringLiteral("\n恢复前的数据库已另存为 %1").arg(QDir::toNativeSeparators(kept));
+    tell(done);
 }
 
 void Form1::Command5_Click()

@@ -115,24 +115,54 @@ QStringList purgeBrokenRows(db::Database& conn)
     return failures;
 }
 
-db::Status backupTo(const QString& workSet, const QString& destination, const QString& password)
+db::Status backupTo(const QString& workSet, const QString& destination, const QString& password, QString* problem)
 {
-    if (!QFileInfo(workSet).isFile())
+    if (problem)
+        problem->clear();
+    const QFileInfo work(workSet);
+    if (!work.isFile())
         return db::fileError(QStringLiteral("数据库文件 %1 不存在").arg(shown(workSet)));
     // A copy put in place of the work set itself would cut every station
     // off the file it has open.
-    if (QFileInfo(destination).exists() && QFileInfo(destination).canonicalFilePath() == QFileInfo(workSet).canonicalFilePath())
+    if (QFileInfo(destination).exists() && QFileInfo(destination).canonicalFilePath() == work.canonicalFilePath())
         return db::fileError(QStringLiteral("不能把数据库 %1 备份到它自己上面，请另选一个文件。").arg(shown(workSet)));
+    // Nothing to keep, and a good backup must not be replaced by it.
+    if (work.size() == 0)
+        return db::fileError(QStringLiteral("数据库未备份：%1")
+                                 .arg(db::openFailureText(workSet, password, db::Error{db::Error::EmptyFile, 0, {}})));
+
     db::Database conn;
-    if (db::Status s = conn.open(workSet, password); !s)
+    const db::Status opened = conn.open(workSet, password);
+    if (opened) {
+        if (db::Status s = db::copyOpenDataSet(conn, destination, db::CopyTarget::Replace); !s)
+            return s;
+        conn.close();
+        // The copy is checked rather than the work set: the stations go on
+        // meanwhile, and the copy holds the same bytes.
+        if (db::Status s = db::checkWorkSetCopy(destination, password); !s && problem)
+            *problem = s.message();
+        return {};
+    }
+    if (db::isBusy(opened.error()))
+        return db::fileError(
+            QStringLiteral("数据库未备份：%1").arg(db::openFailureText(workSet, password, opened.error())));
+
+    // No station can open it to write into it; no compaction or restore may
+    // replace it while it is read.
+    db::UseLock use;
+    if (db::Status s = use.acquire(workSet, db::UseLock::Kind::Shared, db::Database::openBusyTimeout()); !s)
         return db::fileError(QStringLiteral("数据库未备份：%1").arg(db::openFailureText(workSet, password, s.error())));
-    if (db::Status s = db::checkSystemTables(conn, workSet); !s)
-        return db::fileError(QStringLiteral("数据库未备份：%1").arg(s.message()));
-    return db::copyOpenDataSet(conn, destination, db::CopyTarget::Replace);
+    if (db::Status s = db::replaceWithCopy(workSet, destination, false); !s)
+        return s;
+    if (problem)
+        *problem = db::openFailureText(workSet, password, opened.error());
+    return {};
 }
 
-db::Status restoreFrom(const QString& source, const QString& workSet, const QString& password)
+db::Status restoreFrom(const QString& source, const QString& workSet, const QString& password, QString* keptAs)
 {
+    if (keptAs)
+        keptAs->clear();
     if (!QFileInfo(source).isFile())
         return db::fileError(QStringLiteral("文件 %1 不存在\n数据库未恢复。").arg(shown(source)));
     // The whole file is read: a damaged copy must never replace a good
@@ -144,7 +174,7 @@ db::Status restoreFrom(const QString& source, const QString& workSet, const QStr
     db::UseLock sole;
     if (db::Status s = holdAlone(sole, workSet); !s)
         return db::fileError(s.message() + QStringLiteral("\n数据库未恢复。"));
-    return db::replaceWithCopy(source, workSet, true);
+    return db::replaceKeepingOld(source, workSet, keptAs);
 }
 
 void setCompactionStepHook(std::function<void(QStringView)> hook)

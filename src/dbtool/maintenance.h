@@ -41,16 +41,26 @@ db::Status compactAndRepair(const QString& databaseFile, const QString& tempFold
 QStringList purgeBrokenRows(db::Database& conn);
 
 // Copies the work set to `destination`, replacing a file of that name only
-// once the copy is complete. The work set must open with the password and
-// hold the system's tables; no station commits while it is copied.
-db::Status backupTo(const QString& workSet, const QString& destination, const QString& password);
+// once the copy is complete; no compaction or restore replaces the work set
+// meanwhile. A work set that opens is copied under the engine's read lock,
+// so that no station commits halfway through; one that does not (damaged,
+// or keyed otherwise) is copied as its bytes all the same: it may be all
+// there is of the office's data. Whatever makes the copy no sound data set
+// of the system is said in `problem` (empty for a sound one). Refused for a
+// missing or empty (0-byte) work set and for the work set itself as the
+// destination.
+db::Status backupTo(const QString& workSet, const QString& destination, const QString& password,
+                    QString* problem = nullptr);
 
 // Puts a copy of `source` in place of the work set after checking that it
 // opens with the password, holds the system's tables and reads whole,
 // holding the work set for itself until the copy is in place; refused
-// while another station or program has the work set open. A refused or
-// failed restore leaves the work set as it was.
-db::Status restoreFrom(const QString& source, const QString& workSet, const QString& password);
+// while another station or program has the work set open. The work set it
+// replaces is kept beside it under a name that says when (`keptAs`; see
+// db::replaceKeepingOld). A refused or failed restore leaves the work set
+// as it was.
+db::Status restoreFrom(const QString& source, const QString& workSet, const QString& password,
+                       QString* keptAs = nullptr);
 
 // Test hook: called at named points of a compaction ("copied": the checked
 // copy lies in the temporary file, the database not yet replaced), so a

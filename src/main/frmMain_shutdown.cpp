@@ -132,6 +132,10 @@ void frmMain::mnuRepar_Click()
     using namespace platform;
     if (MsgBox(QStringLiteral("执行这项操作软件需先退出，现在就退出软件执行吗？"), vbYesNo) != vbYes)
         return;
+    // Let go before the tool starts: it must not find the work set in use
+    // by the program that started it, however long this one takes to end.
+    app::CloseConn();
+    app::EndSession();
     startDetached(programPath(QStringLiteral("Vostrel")));
     m_ended = true;
     mainwin::endProgram();

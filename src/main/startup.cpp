@@ -58,6 +58,7 @@ void endProgram()
         return;
     }
     app::CloseConn();
+    app::EndSession();
     // Leaving the event loop ends the program without closing any window,
     // so none of them runs its closing steps.
     if (QCoreApplication::instance() && QThread::currentThread()->loopLevel() > 0) {

@@ -32,8 +32,10 @@ db::Status backupWorkSet(const mainwin::ExitBackupFiles& files, const QString& p
 }
 
 db::Status restoreWorkSet(const mainwin::ExitBackupFiles& files, const QString& password,
-                          const RestoreProgress& progress)
+                          const RestoreProgress& progress, QString* keptAs, db::UseLock* session)
 {
+    if (keptAs)
+        keptAs->clear();
     auto passed = [&progress](int step) {
         if (progress)
             progress(step);
@@ -55,13 +57,26 @@ db::Status restoreWorkSet(const mainwin::ExitBackupFiles& files, const QString& 
     // alone until the copy is in place. A work set that no longer opens
     // (damaged, or keyed otherwise) is what a restore is for; it is held
     // all the same.
-    db::UseLock sole;
-    if (db::Status s = sole.acquire(files.workSet, db::UseLock::Kind::Exclusive, db::Database::openBusyTimeout()); !s)
+    // This program's own hold, which would shut it out like another's, is
+    // the one taken further.
+    const bool ownHold = session && session->holds(files.workSet);
+    db::UseLock held;
+    db::UseLock& sole = ownHold ? *session : held;
+    const int wait = db::Database::openBusyTimeout();
+    if (db::Status s = ownHold ? sole.change(db::UseLock::Kind::Exclusive, wait)
+                               : sole.acquire(files.workSet, db::UseLock::Kind::Exclusive, wait);
+        !s)
         return db::fileError(db::isBusy(s.error()) ? busyText(files.workSet) : s.message());
     passed(3);
 
-    if (db::Status s = db::replaceWithCopy(files.backup, files.workSet, true); !s)
-        return s;
+    QString kept;
+    const db::Status replaced = db::replaceKeepingOld(files.backup, files.workSet, &kept);
+    if (ownHold)
+        (void)sole.change(db::UseLock::Kind::Shared, 0);  // never refused: nobody else holds it
+    if (!replaced)
+        return replaced;
+    if (keptAs)
+        *keptAs = kept;
     passed(4);
     return {};
 }

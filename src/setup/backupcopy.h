@@ -6,6 +6,7 @@
 // with the database password and passes the engine's check, and puts it in
 // place through a new file and a rename, so a failure leaves the work set
 // as it was.
+#include "db/filelocks.h"
 #include "db/result.h"
 #include "main/backup.h"
 
@@ -24,11 +25,19 @@ db::Status backupWorkSet(const mainwin::ExitBackupFiles& files, const QString& p
 inline constexpr int kRestoreSteps = 4;
 using RestoreProgress = std::function<void(int stepsDone)>;
 
-// Puts the backup copy in place of the work set. Refused, with the work set
+// Puts the backup copy in place of the work set, keeping the work set it
+// replaces beside it under a name that says when (`keptAs`; empty when
+// there was none, see db::replaceKeepingOld). Refused, with the work set
 // untouched, when the copy is missing or empty, does not open with the
 // password, lacks the system's tables or fails the check, or while another
 // station or program has the work set open.
+//
+// `session` is this program's own hold on its data set (its log-in's). When
+// it holds the work set, the restore holds the work set alone through it,
+// with no moment between in which another program could take it, and gives
+// it back as a shared hold on the file then in place, whatever happened.
 db::Status restoreWorkSet(const mainwin::ExitBackupFiles& files, const QString& password,
-                          const RestoreProgress& progress = {});
+                          const RestoreProgress& progress = {}, QString* keptAs = nullptr,
+                          db::UseLock* session = nullptr);
 
 } // namespace setup

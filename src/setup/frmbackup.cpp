@@ -9,6 +9,7 @@
 #include "platform/settings.h"
 #include "setup/backupcopy.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
@@ -80,13 +81,18 @@ void frmbackup::command3_Click()
     app::CloseConn();
     ProgressBar2->setValue(kConnectionReleased);
     const QString folder = programFolder();
-    const db::Status restored =
-        setup::restoreWorkSet(mainwin::exitBackupFiles(folder), databasePassword(folder), [this](int stepsDone) {
+    QString kept;
+    // The log-in's own hold on the work set is lent to the restore, which
+    // would otherwise find the work set in use by this very program.
+    const db::Status restored = setup::restoreWorkSet(
+        mainwin::exitBackupFiles(folder), databasePassword(folder),
+        [this](int stepsDone) {
             // No events are let through here: a timer's handler would open
             // the work set while it is being replaced.
             ProgressBar2->setValue(kConnectionReleased + stepsDone);
             ProgressBar2->repaint();
-        });
+        },
+        &kept, &app::shared().SessionHold);
     if (restored)
         ProgressBar2->setValue(kRestoreDone);
     ProgressBar2->setValue(ProgressBar2->minimum());
@@ -94,7 +100,10 @@ void frmbackup::command3_Click()
         MsgBox(QStringLiteral("数据库恢复失败，数据库未改动：%1").arg(restored.message()), vbExclamation);
         return;
     }
-    MsgBox(QStringLiteral("数据库恢复成功完成!"), vbOKOnly);
+    QString done = QStringLiteral("数据库恢复成功完成!");
+    if (!kept.isEmpty())
+        done += QStringLiteral("\n恢复前的数据库已另存为 %1").arg(QDir::toNativeSeparators(kept));
+    MsgBox(done, vbOKOnly);
     // Every window reads the data set anew for each action; the main
     // window's lists still show the old one until they are reloaded.
     app::LoadCustomerGrid(app::standardCustomerSelect());

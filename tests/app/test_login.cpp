@@ -6,6 +6,7 @@
 #include "app/login.h"
 #include "app/module1.h"
 #include "db/dates.h"
+#include "db/filelocks.h"
 #include "db/schema.h"
 #include "platform/msgbox.h"
 #include "platform/passwords.h"
@@ -78,6 +79,14 @@ QStringList comboItems(const QComboBox* box)
     for (int i = 0; i < box->count(); ++i)
         items.append(box->itemText(i));
     return items;
+}
+
+// Whether another program would find the data set in use: a hold of its
+// own on it is refused.
+bool heldOpen(const QString& file)
+{
+    db::UseLock hold;
+    return db::isBusy(hold.acquire(file, db::UseLock::Kind::Exclusive, 0).error());
 }
 
 QString storedPassword(db::Database& conn, const QString& name)
@@ -496,6 +505,36 @@ private slots:
         QVERIFY(app::forms::loaded().isEmpty());
     }
 
+    // From the log-in until the program ends or logs in elsewhere, the
+    // data set it works on counts as open, idle or not; the log-in window
+    // and a refused attempt hold nothing of their own.
+    void theSessionHoldsTheSetItLoggedInTo()
+    {
+        frmLogin* w = openLogin();
+        QVERIFY(!heldOpen(home->workSet()));
+        logInWith(w, QStringLiteral("system"), QStringLiteral("wrong"));
+        QCOMPARE(shown().last().prompt, QStringLiteral("用户密码不对,系统默认帐号选system，密码为空"));
+        QVERIFY(!heldOpen(home->workSet()));
+
+        logInWith(w, QStringLiteral("system"), QString());
+        QVERIFY(heldOpen(home->workSet()));
+        QVERIFY(!heldOpen(home->practiceSet()));
+        // No connection stays open for it.
+        QCOMPARE(db::Database::openCount(), 0);
+
+        QCOMPARE(app::login::logIn(app::shared(), true, QStringLiteral("system"), QString(), home->path()),
+                 app::login::Outcome::LoggedIn);
+        QVERIFY(heldOpen(home->practiceSet()));
+        QVERIFY(!heldOpen(home->workSet()));
+        // An attempt that fails keeps the session it found.
+        QCOMPARE(app::login::logIn(app::shared(), false, QStringLiteral("nobody"), QString(), home->path()),
+                 app::login::Outcome::NoSuchUser);
+        QVERIFY(heldOpen(home->practiceSet()));
+
+        app::EndSession();
+        QVERIFY(!heldOpen(home->practiceSet()));
+    }
+
     void workstationModeLogsInToTheServersWorkSet()
     {
         const QString share = makeServerShare();
@@ -520,6 +559,9 @@ private slots:
         QCOMPARE(app::shared().ConnStr, serverConnStr);
         QCOMPARE(app::shared().CustomerPictureFolder, home->file(QStringLiteral("srv/khPic")));
         QCOMPARE(app::shared().OutsideLinePrefix, QStringLiteral("9"));
+        // The station works on the server's work set, not on its own.
+        QVERIFY(heldOpen(QDir(share).filePath(QStringLiteral("keln.kld"))));
+        QVERIFY(!heldOpen(home->workSet()));
     }
 
     void practiceSetNeverLandsOnTheWorkSet()

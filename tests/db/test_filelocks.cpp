@@ -150,6 +150,38 @@ private slots:
         QVERIFY(QFileInfo::exists(workSet + QStringLiteral(".lock")));
     }
 
+    // A station's own hold is taken further to hold the data set alone and
+    // given back, in place: a refused change keeps what it held.
+    void aHoldChangesItsKindInPlace()
+    {
+        testenv::ProgramFolder home;
+        const QString workSet = home.workSet();
+        db::UseLock session;
+        db::UseLock other;
+        QVERIFY(session.acquire(workSet, Kind::Shared, 0));
+        QVERIFY(session.holds(workSet));
+        QVERIFY(!session.holds(home.practiceSet()));
+        QVERIFY(other.acquire(workSet, Kind::Shared, 0));
+
+        QVERIFY(db::isBusy(session.change(Kind::Exclusive, 50).error()));
+        QVERIFY(!session.holdsExclusive(workSet));
+        other.release();
+        QVERIFY(db::isBusy(other.acquire(workSet, Kind::Exclusive, 0).error()));
+
+        QVERIFY(session.change(Kind::Exclusive, 0));
+        QVERIFY(session.holdsExclusive(workSet));
+        QVERIFY(db::isBusy(other.acquire(workSet, Kind::Shared, 0).error()));
+
+        QVERIFY(session.change(Kind::Shared, 0));
+        QVERIFY(session.holds(workSet));
+        QVERIFY(other.acquire(workSet, Kind::Shared, 0));
+        other.release();
+        QVERIFY(db::isBusy(other.acquire(workSet, Kind::Exclusive, 0).error()));
+        session.release();
+        QVERIFY(!session.change(Kind::Exclusive, 0));
+        QVERIFY(other.acquire(workSet, Kind::Exclusive, 0));
+    }
+
     // An open connection holds the data set; a connection to a private
     // copy does not, and one opened under the hold needs the hold.
     void connectionsHoldTheirDataSet()

@@ -156,8 +156,10 @@ private slots:
             auto conn = folder.open();
             addOrder(*conn, QStringLiteral("A-1"), QStringLiteral("2024-03-01 08:00:00"));
         }
-        QVERIFY(vostrel::backupTo(folder.workSet(), backup, kKey).ok());
+        QString problem = QStringLiteral("not cleared");
+        QVERIFY(vostrel::backupTo(folder.workSet(), backup, kKey, &problem).ok());
         QCOMPARE(readAll(backup), readAll(folder.workSet()));
+        QCOMPARE(problem, QString());
 
         {
             auto conn = folder.open();
@@ -179,7 +181,8 @@ private slots:
         QTest::newRow("no such folder") << "folder" << "无法写入文件";
         QTest::newRow("missing work set") << "missing" << "不存在";
         QTest::newRow("empty work set") << "empty" << "空文件";
-        QTest::newRow("work set without the system's tables") << "tables" << "缺少表";
+        // A work set without the system's tables is copied now, saying so
+        // (aWorkSetThatReadsIsCopiedOutDamagedOrNot): it may be all there is.
         QTest::newRow("backup onto the work set itself") << "itself" << "不能把数据库";
     }
 
@@ -197,10 +200,7 @@ private slots:
             QVERIFY(QFile::remove(folder.workSet()));
         else if (why == QLatin1String("empty"))
             writeAll(folder.workSet(), QByteArray());
-        else if (why == QLatin1String("tables")) {
-            QVERIFY(QFile::remove(folder.workSet()));
-            makeDatabase(folder.workSet(), kKey, QStringLiteral("CREATE TABLE notes (x)"));
-        } else if (why == QLatin1String("itself"))
+        else if (why == QLatin1String("itself"))
             backup = folder.workSet();
         const QByteArray before = readAll(backup);
         const QByteArray workSet = readAll(folder.workSet());
@@ -210,6 +210,86 @@ private slots:
         QVERIFY2(s.message().contains(told), qPrintable(s.message()));
         QCOMPARE(readAll(backup), before);
         QCOMPARE(readAll(folder.workSet()), workSet);
+    }
+
+    void aWorkSetThatReadsIsCopiedOutDamagedOrNot_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("damaged at its start") << "start" << "已损坏";
+        QTest::newRow("lost its last 500 bytes") << "cut" << "已损坏";
+        QTest::newRow("keyed with another password") << "password" << "别的密码";
+        QTest::newRow("without the system's tables") << "tables" << "缺少表";
+        QTest::newRow("not a database at all") << "text" << "无法用数据库密码打开";
+    }
+
+    // Before a restore puts a backup over a damaged work set, the office
+    // keeps a copy of what it had: byte for byte, with what is wrong said.
+    void aWorkSetThatReadsIsCopiedOutDamagedOrNot()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, told);
+        testenv::ProgramFolder folder;
+        const QString backup = folder.file(QStringLiteral("saved.kld"));
+        writeAll(backup, "an older backup");
+        if (kind == QLatin1String("start")) {
+            writeAll(folder.workSet(), damagedAtStart(folder.workSet()));
+        } else if (kind == QLatin1String("cut")) {
+            writeAll(folder.workSet(), damagedBackup(folder.workSet(), kKey));
+        } else if (kind == QLatin1String("password")) {
+            QVERIFY(QFile::remove(folder.workSet()));
+            makeDatabase(folder.workSet(), QStringLiteral("another key"), QStringLiteral("CREATE TABLE company (x)"));
+        } else if (kind == QLatin1String("tables")) {
+            QVERIFY(QFile::remove(folder.workSet()));
+            makeDatabase(folder.workSet(), kKey, QStringLiteral("CREATE TABLE notes (x)"));
+        } else {
+            writeAll(folder.workSet(), QByteArray(8192, 'x'));
+        }
+        const QByteArray workSet = readAll(folder.workSet());
+
+        QString problem;
+        const db::Status s = vostrel::backupTo(folder.workSet(), backup, kKey, &problem);
+        QVERIFY2(s.ok(), qPrintable(s.message()));
+        QCOMPARE(readAll(backup), workSet);
+        QVERIFY2(problem.contains(told), qPrintable(problem));
+        QCOMPARE(readAll(folder.workSet()), workSet);
+    }
+
+    // Each restore keeps the work set it replaced beside it, under a name
+    // of its own that says when; two in the same second keep both.
+    void restoresKeepWhatTheyReplace()
+    {
+        testenv::ProgramFolder folder;
+        const QString saved = folder.file(QStringLiteral("saved.kld"));
+        QVERIFY(QFile::copy(folder.workSet(), saved));
+        QStringList kept;
+        QList<QByteArray> replaced;
+        for (const char* number : {"A-1", "B-1"}) {
+            {
+                auto conn = folder.open();
+                addOrder(*conn, QString::fromLatin1(number), QStringLiteral("2024-03-01 08:00:00"));
+            }
+            replaced.append(readAll(folder.workSet()));
+            QString keptAs;
+            const db::Status s = vostrel::restoreFrom(saved, folder.workSet(), kKey, &keptAs);
+            QVERIFY2(s.ok(), qPrintable(s.message()));
+            QCOMPARE(readAll(folder.workSet()), readAll(saved));
+            kept.append(keptAs);
+        }
+        QVERIFY(kept[0] != kept[1]);
+        for (int i = 0; i < 2; ++i) {
+            const QFileInfo file(kept[i]);
+            QCOMPARE(file.absolutePath(), QFileInfo(folder.workSet()).absolutePath());
+            QVERIFY2(file.fileName().startsWith(QStringLiteral("keln.") + QDate::currentDate().toString(u"yyyyMMdd")),
+                     qPrintable(file.fileName()));
+            QVERIFY2(file.fileName().endsWith(QStringLiteral(".kld")), qPrintable(file.fileName()));
+            QCOMPARE(readAll(kept[i]), replaced[i]);
+        }
+        // Put back, a kept file is the work set as it was.
+        QVERIFY(vostrel::restoreFrom(kept[1], folder.workSet(), kKey));
+        auto conn = folder.open();
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT group_concat(Sal_NO) FROM Sales"))->toString(),
+                 QStringLiteral("B-1"));
     }
 
     void restoreRefusesWhatIsNotADatabaseOfTheSystem_data()
@@ -256,6 +336,7 @@ private slots:
         if (kind == QLatin1String("start"))
             QVERIFY2(!s.message().contains(QStringLiteral("密码不对")), qPrintable(s.message()));
         QCOMPARE(readAll(folder.workSet()), before);
+        QCOMPARE(QDir(folder.file(QStringLiteral("zelmo"))).entryList({QStringLiteral("*.replaced.*")}), QStringList());
     }
 
     // While another station has the work set open, the restore changes

@@ -221,8 +221,31 @@ private slots:
         w.Command4->click();
         QCOMPARE(int(DialogHook::last().kind), int(DialogHook::Kind::Open));
         QCOMPARE(DialogHook::last().filter, QStringLiteral("Access Files(*.kld)|*.kld"));
-        QCOMPARE(MsgBoxHook::last().prompt, QStringLiteral("数据库已成功恢复"));
+        // The message goes on to say where the replaced work set was kept.
+        const QStringList kept =
+            QDir(folder.file(QStringLiteral("zelmo"))).entryList({QStringLiteral("*.replaced.kld")}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        const QString keptFile = folder.file(QStringLiteral("zelmo/") + kept.first());
+        QCOMPARE(MsgBoxHook::last().prompt, QStringLiteral("数据库已成功恢复\n恢复前的数据库已另存为 %1")
+                                                .arg(QDir::toNativeSeparators(keptFile)));
         QCOMPARE(orderNumbers(folder.workSet()), QStringLiteral("A-1"));
+        QCOMPARE(orderNumbers(keptFile), QStringLiteral("A-1,B-1"));
+    }
+
+    // The backup copies a work set that no longer opens, and says so.
+    void backupOfADamagedWorkSetSaysSo()
+    {
+        testenv::ProgramFolder folder;
+        writeAll(folder.workSet(), damagedAtStart(folder.workSet()));
+        const QString target = folder.file(QStringLiteral("damaged.kld"));
+        DialogHook::queueFileName(target);
+        Form1 w;
+        w.Command3->click();
+        QCOMPARE(MsgBoxHook::count(), 1);
+        const QString prompt = MsgBoxHook::last().prompt;
+        QVERIFY2(prompt.startsWith(QStringLiteral("数据库已备份，但数据库已损坏")), qPrintable(prompt));
+        QVERIFY2(prompt.contains(QDir::toNativeSeparators(folder.workSet())), qPrintable(prompt));
+        QCOMPARE(readAll(target), readAll(folder.workSet()));
     }
 
     void restoreRefusesAFileThatIsNoDatabase_data()

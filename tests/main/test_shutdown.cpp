@@ -399,8 +399,14 @@ private slots:
         makeBakFolder();
         m_fx.show();
         dragVerticalSplitter(frm, 300);
+        // The log-in holds the work set; the tool must find it let go.
+        const QString workSet = m_fx.folder->workSet();
+        db::UseLock tool;
+        QVERIFY(db::isBusy(tool.acquire(workSet, db::UseLock::Kind::Exclusive, 0).error()));
         MsgBoxHook::queueAnswer(platform::vbYes);
         frm->mnuRepar_Click();
+        QVERIFY(tool.acquire(workSet, db::UseLock::Kind::Exclusive, 0));
+        tool.release();
 
         QCOMPARE(platform::ShellHook::calls().size(), 1);
         const platform::ShellHook::Call started = platform::ShellHook::calls().first();

@@ -3,8 +3,10 @@
 // no other station is using the work set.
 #include "../app/apptest.h"
 #include "app/forms.h"
+#include "app/login.h"
 #include "app/module1.h"
 #include "db/database.h"
+#include "db/filelocks.h"
 #include "db/schema.h"
 #include "db/writer.h"
 #include "mainstandin.h"
@@ -60,6 +62,15 @@ class BackupWindowTest : public QObject {
     QList<int> progress;
 
     QString bak() { return home->file(QStringLiteral("bak/keln.kld")); }
+    // The work sets that restores kept.
+    QStringList keptFiles()
+    {
+        const QDir data(home->file(QStringLiteral("zelmo")));
+        QStringList files;
+        for (const QString& name : data.entryList({QStringLiteral("keln.*.replaced.kld")}, QDir::Files))
+            files.append(data.filePath(name));
+        return files;
+    }
     // The temporary files left in the program folder.
     QStringList tempFiles() { return QDir(home->path()).entryList({QStringLiteral("Tmp*")}, QDir::Files); }
 
@@ -129,7 +140,9 @@ private slots:
         w->command3->click();
         QCOMPARE(platform::MsgBoxHook::shown().at(platform::MsgBoxHook::count() - 2).prompt, kRestoreQuestion);
         QCOMPARE(platform::MsgBoxHook::shown().at(platform::MsgBoxHook::count() - 2).style, int(platform::vbOKCancel));
-        QCOMPARE(last().prompt, QStringLiteral("数据库恢复成功完成!"));
+        // Followed by where the work set it replaced was kept.
+        QVERIFY2(last().prompt.startsWith(QStringLiteral("数据库恢复成功完成!\n恢复前的数据库已另存为 ")),
+                 qPrintable(last().prompt));
         QCOMPARE(w->ProgressBar2->maximum(), 6);
         QCOMPARE(progress, (QList<int>{1, 2, 3, 4, 5, 6, 0}));
         QVERIFY(w->ProgressBar2->isVisible());
@@ -290,10 +303,91 @@ private slots:
         frmbackup* w = openWindow();
         addCustomer(QStringLiteral("A"));
         backUp(w);
-        QVERIFY(writeBytes(home->workSet(), QByteArray(8192, 'x')));
+        const QByteArray damaged(8192, 'x');
+        QVERIFY(writeBytes(home->workSet(), damaged));
         w->command3->click();
-        QCOMPARE(last().prompt, QStringLiteral("数据库恢复成功完成!"));
+        QVERIFY2(last().prompt.startsWith(QStringLiteral("数据库恢复成功完成!")), qPrintable(last().prompt));
         QCOMPARE(customers(home->workSet()), QStringLiteral("A"));
+        // What it replaced is still there to look into.
+        const QStringList kept = keptFiles();
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(readBytes(kept.first()), damaged);
+    }
+
+    // Each restore keeps the work set it replaces beside it, under a name
+    // that says when, and names it; two in a row keep both.
+    void restoresKeepWhatTheyReplace()
+    {
+        frmbackup* w = openWindow();
+        backUp(w);
+        QStringList kept;
+        QList<QByteArray> replaced;
+        for (const QString& number : {QStringLiteral("B"), QStringLiteral("C")}) {
+            addCustomer(number);
+            replaced.append(readBytes(home->workSet()));
+            w->command3->click();
+            QStringList added = keptFiles();
+            for (const QString& earlier : kept)
+                added.removeOne(earlier);
+            QCOMPARE(added.size(), 1);
+            kept.append(added.first());
+            QCOMPARE(last().prompt, QStringLiteral("数据库恢复成功完成!\n恢复前的数据库已另存为 %1")
+                                        .arg(QDir::toNativeSeparators(kept.last())));
+            QCOMPARE(QFileInfo(kept.last()).absolutePath(), QFileInfo(home->workSet()).absolutePath());
+            QVERIFY2(QFileInfo(kept.last()).fileName().startsWith(
+                         QStringLiteral("keln.") + QDate::currentDate().toString(u"yyyyMMdd")),
+                     qPrintable(kept.last()));
+            QCOMPARE(readBytes(home->workSet()), readBytes(bak()));
+        }
+        QCOMPARE(readBytes(kept[0]), replaced[0]);
+        QCOMPARE(readBytes(kept[1]), replaced[1]);
+        QCOMPARE(customers(kept[1]), QStringLiteral("C"));
+    }
+
+    void ownLogInLendsItsHoldToTheRestore_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("restored") << "sound" << "数据库恢复成功完成!";
+        QTest::newRow("copy refused") << "damaged" << "备份文件不能使用";
+        QTest::newRow("another station has it open") << "station" << "正被其他工作站或程序使用";
+    }
+
+    // The program's own log-in holds the work set; its restore is not shut
+    // out by it, and whatever the restore's end the work set is held again
+    // as before: shared with other stations, closed to another program's
+    // compaction or restore.
+    void ownLogInLendsItsHoldToTheRestore()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, told);
+        QCOMPARE(app::login::logIn(app::shared(), false, QStringLiteral("system"), QString(), home->path()),
+                 app::login::Outcome::LoggedIn);
+        frmbackup* w = openWindow();
+        backUp(w);
+        addCustomer(QStringLiteral("B"));
+        if (what == QLatin1String("damaged")) {
+            QByteArray bytes = readBytes(bak());
+            bytes.replace(4096, 4096, QByteArray(4096, '\x5a'));
+            QVERIFY(writeBytes(bak(), bytes));
+        }
+        std::unique_ptr<db::Database> station;
+        if (what == QLatin1String("station")) {
+            station = home->open();
+            db::Database::setOpenBusyTimeout(200);
+        }
+        w->command3->click();
+        QVERIFY2(last().prompt.contains(told), qPrintable(last().prompt));
+        station.reset();
+        QCOMPARE(customers(home->workSet()), what == QLatin1String("sound") ? QString() : QStringLiteral("B"));
+
+        db::UseLock other;
+        QVERIFY(db::isBusy(other.acquire(home->workSet(), db::UseLock::Kind::Exclusive, 0).error()));
+        db::Database reading;
+        QVERIFY(reading.open(home->workSet(), testKey()));
+        reading.close();
+        app::EndSession();
+        QVERIFY(other.acquire(home->workSet(), db::UseLock::Kind::Exclusive, 0));
     }
 };
 
