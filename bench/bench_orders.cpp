@@ -1,6 +1,8 @@
 // Saving a new order of three lines on the large work set: the save alone on
 // an open connection, and as the save button runs it, with the shared
-// connection opened before and closed after.
+// connection opened before and closed after; and closing such an order as
+// the close-order window does, from reading it to its save, which checks
+// that no other station changed the order meanwhile.
 //
 // The saves go into a copy of the work set made for the run, so that the
 // set the other benchmarks read stays as it was built.
@@ -9,6 +11,7 @@
 #include "app/module1.h"
 #include "db/connstr.h"
 #include "db/database.h"
+#include "delivery/closing.h"
 #include "orders/ordersave.h"
 
 #include <QCoreApplication>
@@ -101,6 +104,56 @@ void BM_SaveOrder_WithConnection(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SaveOrder_WithConnection)->Unit(benchmark::kMillisecond);
+
+// Everything delivered, each empty back, the amount due received.
+delivery::Closing closingOf(const delivery::OpenOrder& order)
+{
+    delivery::Closing c;
+    c.orderId = order.id;
+    c.asLoaded = order.asLoaded;
+    c.method = order.customerMethod.isEmpty() ? QStringLiteral("现金") : order.customerMethod;
+    c.deliveryPerson = order.deliveryPerson;
+    c.sp = c.SYJ = c.YTS = QStringLiteral("0");
+    c.pointsRate = 1;
+    QList<delivery::RowText> due;
+    double empties = 0;
+    for (const delivery::OpenLine& l : order.lines) {
+        c.rows.append({l.line, l.productname, l.num, l.product, l.num, l.num, l.price, l.returnedKind,
+                       l.returnedCount, QStringLiteral("0"), QStringLiteral("0")});
+        due.append({l.num, l.num, l.price, l.returnedCount, QStringLiteral("0")});
+        empties += l.returnedCount.toDouble();
+    }
+    c.HT = QString::number(empties);
+    c.SK = delivery::amountDue(due);
+    return c;
+}
+
+void BM_CloseOrder(benchmark::State& state)
+{
+    db::Database conn;
+    if (!conn.open(scratchSet(), benchdata::key())) {
+        state.SkipWithError("cannot open the work set");
+        return;
+    }
+    const orders::NewOrder order = threeLineOrder();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const orders::SavedOrder saved = orders::saveNewOrder(conn, order, nextContext());
+        check(state, saved);
+        state.ResumeTiming();
+        const auto opened = delivery::readOrderToClose(conn, saved.id);
+        if (!opened || !opened->has_value()) {
+            state.SkipWithError("cannot read the order");
+            break;
+        }
+        const delivery::ClosingResult closed = delivery::closeOrder(conn, closingOf(**opened));
+        if (closed.outcome != delivery::ClosingOutcome::Closed) {
+            state.SkipWithError("the order was not closed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_CloseOrder)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
