@@ -47,8 +47,10 @@ QString told(bool done, int outcome)
 // What the other station does, each as its window would: the order loaded,
 // changed and saved at once.
 
-// Money received typed in, and one unit more on the first line.
-[[maybe_unused]] const bool kModifyTask = testenv::addStationTask(QStringLiteral("modify"), [](db::Database& conn, const QStringList& args) {
+// Money received typed in and, with `oneMore`, one unit more on the first
+// line.
+QString modifyAsTheWindowWould(db::Database& conn, const QStringList& args, bool oneMore)
+{
     const qint64 id = args.value(0).toLongLong();
     const db::Result<orders::OrderDetail> d = orders::loadOrderDetail(conn, id);
     if (!d || !d->found)
@@ -57,27 +59,23 @@ QString told(bool done, int outcome)
     if (o.returned.isNull())
         o.returned = orders::returnedEmpties(o.lines);
     o.received = QStringLiteral("100");
-    o.lines[0].num = QString::number(o.lines[0].num.toDouble() + 1);
-    const orders::DetailAmounts amounts = orders::detailAmounts(o.lines);
-    for (int i = 0; i < o.lines.size(); ++i)
-        o.lines[i].amount = amounts.lineAmounts.value(i).value_or(o.lines[i].amount);
-    o.total = amounts.total;
+    if (oneMore) {
+        o.lines[0].num = QString::number(o.lines[0].num.toDouble() + 1);
+        const orders::DetailAmounts amounts = orders::detailAmounts(o.lines);
+        for (int i = 0; i < o.lines.size(); ++i)
+            o.lines[i].amount = amounts.lineAmounts.value(i).value_or(o.lines[i].amount);
+        o.total = amounts.total;
+    }
     const orders::ChangeResult r = orders::modifyOrder(conn, o, kRate);
     return told(r.outcome == orders::ChangeOutcome::Done, int(r.outcome));
+}
+
+[[maybe_unused]] const bool kModifyTask = testenv::addStationTask(QStringLiteral("modify"), [](db::Database& conn, const QStringList& args) {
+    return modifyAsTheWindowWould(conn, args, true);
 });
 
-// Money received typed in, nothing else changed.
 [[maybe_unused]] const bool kReceiveTask = testenv::addStationTask(QStringLiteral("receive"), [](db::Database& conn, const QStringList& args) {
-    const qint64 id = args.value(0).toLongLong();
-    const db::Result<orders::OrderDetail> d = orders::loadOrderDetail(conn, id);
-    if (!d || !d->found)
-        return QStringLiteral("not loaded");
-    orders::ModifiedOrder o = ledgerworld::modifyAsLoaded(*d, id);
-    if (o.returned.isNull())
-        o.returned = orders::returnedEmpties(o.lines);
-    o.received = QStringLiteral("100");
-    const orders::ChangeResult r = orders::modifyOrder(conn, o, kRate);
-    return told(r.outcome == orders::ChangeOutcome::Done, int(r.outcome));
+    return modifyAsTheWindowWould(conn, args, false);
 });
 
 // One unit of the first line back.
